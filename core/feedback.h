@@ -1,0 +1,20 @@
+#pragma once
+
+// What the loading and building steps tell the user on the way: the wait
+// banner and the failure messages. core keeps the order of the steps; the
+// shell supplies the windows, tests a recorder. Texts are UTF-8.
+
+#include <string>
+
+namespace core {
+
+class Feedback {
+public:
+    virtual ~Feedback() = default;
+    virtual void showWait(const std::string& text) = 0;
+    virtual void hideWait() = 0;
+    // A modal message with one OK button; returns when the user has closed it.
+    virtual void showMessage(const std::string& text) = 0;
+};
+
+} // namespace core

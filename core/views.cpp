@@ -1,0 +1,229 @@
+#include "views.h"
+
+#include "core/datafile.h"
+#include "platform/text.h"
+
+#include <functional>
+
+namespace core {
+namespace {
+
+constexpr std::string_view kEmptyField = "--";
+
+std::string_view field(std::string_view line, int n) {
+    std::string_view f = fieldView(line, n);
+    return f.empty() ? kEmptyField : f;
+}
+
+std::string entryText(std::string_view name, std::string_view code, char open, char close) {
+    std::string text;
+    text.reserve(name.size() + code.size() + 3);
+    text.append(name).append(1, ' ').append(1, open).append(code).append(1, close);
+    return text;
+}
+
+// Upper-cases each searched text into one reused buffer and looks for the
+// upper-cased pattern in it.
+class Matcher {
+public:
+    explicit Matcher(std::string_view pattern) : pattern_(platform::upperCp1251(pattern)) {}
+
+    bool contains(std::string_view text) {
+        if (pattern_.empty() || text.size() < pattern_.size())
+            return false;
+        buffer_.resize(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+            buffer_[i] = platform::upperCp1251(text[i]);
+        return buffer_.find(pattern_) != std::string::npos;
+    }
+
+private:
+    std::string pattern_;
+    std::string buffer_;
+};
+
+// Region, second-level and entry nodes; a new group starts whenever the
+// text differs byte for byte from the line before, and a new region always
+// starts a new second-level node.
+ViewTree townTree(const LineHolder& holder, const std::function<bool(std::string_view)>& keep,
+                  std::uint8_t entryImage) {
+    ViewTree tree(3);
+    std::string_view prev1, prev2;
+    bool first = true;
+    for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
+        const std::string& line = holder.at(i);
+        if (!keep(line))
+            continue;
+        std::string_view f1 = field(line, 1), f2 = field(line, 2);
+        if (first || f1 != prev1) {
+            tree.addNode(0, std::string(f1), 0, 1);
+            tree.addNode(1, std::string(f2), 0, 1);
+        } else if (f2 != prev2) {
+            tree.addNode(1, std::string(f2), 0, 1);
+        }
+        tree.addNode(2, entryText(field(line, 3), field(line, 4), '[', ']'), entryImage, 1);
+        prev1 = f1;
+        prev2 = f2;
+        first = false;
+    }
+    tree.sortAll();
+    return tree;
+}
+
+// Group and entry nodes (operators by city, acquaintances by group).
+ViewTree groupTree(const LineHolder& holder, const std::function<bool(std::string_view)>& keep,
+                   bool filtered) {
+    ViewTree tree(2);
+    std::string prevGroup;
+    bool first = true;
+    for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
+        const std::string& line = holder.at(i);
+        if (!keep(line))
+            continue;
+        std::string_view f1 = field(line, 1);
+        // The full build compares groups exactly; a search without regard to case,
+        // so groups differing in case merge under the first one's text.
+        std::string group = filtered ? platform::upperCp1251(f1) : std::string(f1);
+        if (first || group != prevGroup)
+            tree.addNode(0, std::string(f1), 0, 1);
+        if (filtered)
+            tree.addNode(1, entryText(field(line, 2), field(line, 3), '(', ')'), 1, 1);
+        else
+            tree.addNode(1, entryText(field(line, 2), field(line, 3), '[', ']'), 0, 1);
+        prevGroup = std::move(group);
+        first = false;
+    }
+    if (!filtered)
+        tree.sortAll();
+    return tree;
+}
+
+bool keepAll(std::string_view) { return true; }
+
+std::optional<ViewTree> fullGroupTree(const LineHolder& holder) {
+    if (holder.count() == 0)
+        return std::nullopt;
+    return groupTree(holder, keepAll, false);
+}
+
+bool digitsOnly(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+template <typename Build, typename Show>
+void buildStep(Build build, Show show, const std::string& message, Feedback& feedback) {
+    bool failed = false;
+    try {
+        auto view = build();
+        if (view)
+            show(std::move(*view));
+        else
+            failed = true;
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (failed) {
+        show({});
+        feedback.showMessage(message);
+    }
+}
+
+} // namespace
+
+std::optional<ViewTree> BuildTownTree(const LineHolder& shTown) {
+    if (shTown.count() == 0)
+        return std::nullopt;
+    return townTree(shTown, keepAll, 0);
+}
+
+std::optional<ViewTree> BuildMobileTree(const LineHolder& shMobile) {
+    return fullGroupTree(shMobile);
+}
+
+std::optional<ViewTree> BuildFriendsTree(const LineHolder& shFriends) {
+    return fullGroupTree(shFriends);
+}
+
+std::optional<CountryRows> BuildCountryGrid(const LineHolder& shCountry) {
+    if (shCountry.count() == 0)
+        return std::nullopt;
+    CountryRows rows;
+    rows.reserve(shCountry.count());
+    for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
+        const std::string& line = shCountry.at(i);
+        rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
+    }
+    return rows;
+}
+
+ViewTree SearchTown(const LineHolder& shTown, std::string_view pattern) {
+    Matcher matcher(pattern);
+    ViewTree tree = townTree(shTown, [&](std::string_view line) { return matcher.contains(line); }, 1);
+    tree.expandAll();
+    return tree;
+}
+
+ViewTree SearchMobile(const LineHolder& shMobile, std::string_view pattern) {
+    Matcher matcher(pattern);
+    ViewTree tree = groupTree(
+        shMobile,
+        [&](std::string_view line) {
+            return matcher.contains(field(line, 3)) || matcher.contains(field(line, 1));
+        },
+        true);
+    tree.expandAll();
+    return tree;
+}
+
+ViewTree SearchFriends(const LineHolder& shFriends, std::string_view pattern) {
+    Matcher matcher(pattern);
+    ViewTree tree = groupTree(
+        shFriends,
+        [&](std::string_view line) {
+            return matcher.contains(field(line, 2)) || matcher.contains(field(line, 3));
+        },
+        true);
+    tree.expandAll();
+    return tree;
+}
+
+CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
+    std::string_view wanted = text.substr(0, kMaxLine);
+    const bool code = digitsOnly(wanted);
+    Matcher matcher(wanted);
+    CountryRows rows;
+    for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
+        const std::string& line = shCountry.at(i);
+        std::string_view f1 = field(line, 1), f2 = field(line, 2);
+        bool match = code ? f2 == wanted : matcher.contains(f1) || matcher.contains(f2);
+        if (match)
+            rows.push_back({std::string(f1), std::string(f2)});
+    }
+    return rows;
+}
+
+void Reload(Directory& directory, const std::string& dataDir, Feedback& feedback,
+            ViewSink& views) {
+    directory.LoadAll(dataDir, feedback);
+    feedback.showWait("Обновление деревьев");
+    buildStep([&] { return BuildTownTree(directory.shTown); },
+              [&](ViewTree t) { views.showTownTree(std::move(t)); },
+              "Не могу построить дерево кодов городов", feedback);
+    buildStep([&] { return BuildMobileTree(directory.shMobile); },
+              [&](ViewTree t) { views.showMobileTree(std::move(t)); },
+              "Не могу построить дерево кодов операторов мобильной связи", feedback);
+    buildStep([&] { return BuildCountryGrid(directory.shCountry); },
+              [&](CountryRows r) { views.showCountryRows(std::move(r)); },
+              "Не могу построить список кодов стран", feedback);
+    buildStep([&] { return BuildFriendsTree(directory.shFriends); },
+              [&](ViewTree t) { views.showFriendsTree(std::move(t)); },
+              "Не могу построить дерево телефонов знакомых", feedback);
+    feedback.hideWait();
+}
+
+} // namespace core

@@ -1,0 +1,54 @@
+#pragma once
+
+// The four directory views built from the holders: the full builds of the
+// reload and the filtered rebuilds of the searches.
+
+#include "core/directory.h"
+#include "core/feedback.h"
+#include "core/lineholder.h"
+#include "core/viewtree.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+struct CountryRow {
+    std::string country; // field 1, cp1251
+    std::string code;    // field 2
+    bool operator==(const CountryRow&) const = default;
+};
+using CountryRows = std::vector<CountryRow>;
+
+// Full builds. An empty holder is a failure (no value); the view is then empty.
+std::optional<ViewTree> BuildTownTree(const LineHolder& shTown);
+std::optional<ViewTree> BuildMobileTree(const LineHolder& shMobile);
+std::optional<CountryRows> BuildCountryGrid(const LineHolder& shCountry);
+std::optional<ViewTree> BuildFriendsTree(const LineHolder& shFriends);
+
+// Filtered rebuilds. The tree searches take the pattern as typed, the country
+// search the trimmed text; a text contains the pattern when the cp1251
+// upper-cased text holds the upper-cased pattern.
+ViewTree SearchTown(const LineHolder& shTown, std::string_view pattern);
+ViewTree SearchMobile(const LineHolder& shMobile, std::string_view pattern);
+ViewTree SearchFriends(const LineHolder& shFriends, std::string_view pattern);
+CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text);
+
+// Where the views go.
+class ViewSink {
+public:
+    virtual ~ViewSink() = default;
+    virtual void showTownTree(ViewTree tree) = 0;
+    virtual void showMobileTree(ViewTree tree) = 0;
+    virtual void showCountryRows(CountryRows rows) = 0;
+    virtual void showFriendsTree(ViewTree tree) = 0;
+};
+
+// The reload: the four loaders, then the four builds under the wait banner,
+// each build telling of its own failure and the next one going on.
+void Reload(Directory& directory, const std::string& dataDir, Feedback& feedback,
+            ViewSink& views);
+
+} // namespace core

@@ -1,0 +1,80 @@
+#include "viewtree.h"
+
+#include "platform/text.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace core {
+
+std::size_t ViewTree::nodeCount() const {
+    std::size_t n = 0;
+    for (const auto& level : levels_)
+        n += level.size();
+    return n;
+}
+
+std::uint32_t ViewTree::addNode(std::size_t depth, std::string text, std::uint8_t image,
+                                std::uint8_t selectedImage) {
+    auto& level = levels_[depth];
+    ViewNode node;
+    node.text = std::move(text);
+    node.image = image;
+    node.selectedImage = selectedImage;
+    const auto index = static_cast<std::uint32_t>(level.size());
+    if (depth > 0) {
+        auto& above = levels_[depth - 1];
+        ViewNode& parent = above.back();
+        if (parent.childCount == 0)
+            parent.firstChild = index;
+        ++parent.childCount;
+        node.parent = static_cast<std::uint32_t>(above.size() - 1);
+    }
+    level.push_back(std::move(node));
+    return index;
+}
+
+void ViewTree::sortAll() {
+    for (std::size_t d = 0; d < levels_.size(); ++d) {
+        auto& level = levels_[d];
+        if (level.empty())
+            continue;
+        // The keys are made once per node, not once per comparison.
+        std::vector<std::string> keys(level.size());
+        for (std::size_t i = 0; i < level.size(); ++i)
+            keys[i] = platform::collationKey(level[i].text, platform::CaseRule::Respect);
+        std::vector<std::uint32_t> order(level.size());
+        std::iota(order.begin(), order.end(), 0u);
+        auto sortRange = [&](std::uint32_t first, std::uint32_t count) {
+            std::stable_sort(order.begin() + first, order.begin() + first + count,
+                             [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+        };
+        if (d == 0) {
+            sortRange(0, static_cast<std::uint32_t>(level.size()));
+        } else {
+            for (const auto& parent : levels_[d - 1])
+                if (parent.childCount > 0)
+                    sortRange(parent.firstChild, parent.childCount);
+        }
+        std::vector<ViewNode> sorted;
+        sorted.reserve(level.size());
+        for (auto i : order)
+            sorted.push_back(std::move(level[i]));
+        level = std::move(sorted);
+        // The children moved with their parents: point them at the new places.
+        if (d + 1 < levels_.size()) {
+            auto& below = levels_[d + 1];
+            for (std::uint32_t i = 0; i < level.size(); ++i)
+                for (std::uint32_t c = 0; c < level[i].childCount; ++c)
+                    below[level[i].firstChild + c].parent = i;
+        }
+    }
+}
+
+void ViewTree::expandAll() {
+    for (auto& level : levels_)
+        for (auto& node : level)
+            node.expanded = true;
+}
+
+} // namespace core

@@ -1,0 +1,53 @@
+#pragma once
+
+// A tree of node texts as the shell shows it, kept level by level: the
+// children of a node lie side by side in the next level, so a tree of any
+// size is a few vectors and moving a node moves its whole branch.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+struct ViewNode {
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    std::string text; // cp1251
+    std::uint8_t image = 0;
+    std::uint8_t selectedImage = 1;
+    bool expanded = false;
+    std::uint32_t parent = kNone;      // index in the level above
+    std::uint32_t firstChild = 0;      // index in the level below
+    std::uint32_t childCount = 0;
+};
+
+class ViewTree {
+public:
+    ViewTree() : levels_(1) {}
+    explicit ViewTree(std::size_t depth) : levels_(depth) {}
+
+    std::size_t depth() const { return levels_.size(); }
+    const std::vector<ViewNode>& level(std::size_t depth) const { return levels_[depth]; }
+    std::size_t nodeCount() const;
+    bool empty() const { return levels_.empty() || levels_[0].empty(); }
+
+    // Adds a node as the last child of the last node of the level above
+    // (or as the last top-level node) and returns its index in its level.
+    // Nodes must be added so that each node's children follow one another.
+    std::uint32_t addNode(std::size_t depth, std::string text, std::uint8_t image,
+                          std::uint8_t selectedImage);
+
+    // Sorts the children of every node, and the top level, by node text with
+    // the user's locale collation, letter case counting.
+    void sortAll();
+
+    void expandAll();
+
+private:
+    std::vector<std::vector<ViewNode>> levels_;
+};
+
+} // namespace core

@@ -1,0 +1,237 @@
+#include "text.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucol.h>
+#include <unicode/uchar.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace platform {
+namespace {
+
+// The code page as two tables made once from ICU's windows-1251 converter.
+struct CodePage {
+    std::array<char16_t, 256> toUnicode{};
+    std::unordered_map<char16_t, unsigned char> fromUnicode;
+    std::array<char, 256> upper{};
+
+    CodePage() {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter* conv = ucnv_open("windows-1251", &status);
+        if (U_FAILURE(status))
+            throw std::runtime_error("ICU has no windows-1251 converter");
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            UChar out[4];
+            status = U_ZERO_ERROR;
+            ucnv_reset(conv);
+            int32_t n = ucnv_toUChars(conv, out, 4, &in, 1, &status);
+            // A byte the code page leaves undefined shows as the replacement character.
+            toUnicode[b] = (U_SUCCESS(status) && n == 1) ? out[0] : char16_t(0xFFFD);
+            if (toUnicode[b] != 0xFFFD && toUnicode[b] != 0x1A)
+                fromUnicode.emplace(toUnicode[b], static_cast<unsigned char>(b));
+        }
+        fromUnicode[0x1A] = 0x1A;
+        ucnv_close(conv);
+        for (int b = 0; b < 256; ++b) {
+            upper[b] = static_cast<char>(b);
+            if (toUnicode[b] == 0xFFFD)
+                continue;
+            UChar32 up = u_toupper(toUnicode[b]);
+            if (up <= 0xFFFF) {
+                auto it = fromUnicode.find(static_cast<char16_t>(up));
+                if (it != fromUnicode.end())
+                    upper[b] = static_cast<char>(it->second);
+            }
+        }
+    }
+};
+
+const CodePage& codePage() {
+    static const CodePage page;
+    return page;
+}
+
+void appendUtf8(std::string& out, char16_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::u16string utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0xFFFD;
+        std::size_t len = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) {
+            cp = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F);
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < text.size()) {
+            cp = ((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0 && i + 3 < text.size()) {
+            cp = 0xFFFD; // outside the basic plane: nothing in cp1251 matches it
+            len = 4;
+        }
+        out += static_cast<char16_t>(cp);
+        i += len;
+    }
+    return out;
+}
+
+struct Collators {
+    std::string locale;
+    UCollator* ignoreCase = nullptr;
+    UCollator* respectCase = nullptr;
+
+    Collators() : locale(collationLocale()) {
+        UErrorCode status = U_ZERO_ERROR;
+        ignoreCase = ucol_open(locale.c_str(), &status);
+        if (U_FAILURE(status))
+            throw std::runtime_error("cannot open the collation of " + locale);
+        // Secondary strength: letters and accents count, case does not.
+        ucol_setStrength(ignoreCase, UCOL_SECONDARY);
+        status = U_ZERO_ERROR;
+        respectCase = ucol_open(locale.c_str(), &status);
+        if (U_FAILURE(status))
+            throw std::runtime_error("cannot open the collation of " + locale);
+        ucol_setStrength(respectCase, UCOL_TERTIARY);
+    }
+    ~Collators() {
+        ucol_close(ignoreCase);
+        ucol_close(respectCase);
+    }
+    UCollator* get(CaseRule rule) const {
+        return rule == CaseRule::Ignore ? ignoreCase : respectCase;
+    }
+};
+
+std::mutex collatorsMutex;
+std::unique_ptr<Collators> collatorsInstance;
+
+const Collators& collators() {
+    std::lock_guard lock(collatorsMutex);
+    if (!collatorsInstance)
+        collatorsInstance = std::make_unique<Collators>();
+    return *collatorsInstance;
+}
+
+} // namespace
+
+std::u16string cp1251ToUtf16(std::string_view bytes) {
+    const auto& table = codePage().toUnicode;
+    std::u16string out(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = table[static_cast<unsigned char>(bytes[i])];
+    return out;
+}
+
+std::string cp1251ToUtf8(std::string_view bytes) {
+    const auto& table = codePage().toUnicode;
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char b : bytes)
+        appendUtf8(out, table[static_cast<unsigned char>(b)]);
+    return out;
+}
+
+std::string utf16ToCp1251(std::u16string_view text) {
+    const auto& map = codePage().fromUnicode;
+    std::string out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        auto it = map.find(c);
+        out += it != map.end() ? static_cast<char>(it->second) : '?';
+    }
+    return out;
+}
+
+std::string utf8ToCp1251(std::string_view text) { return utf16ToCp1251(utf8ToUtf16(text)); }
+
+bool fitsCp1251(std::u16string_view text) {
+    const auto& map = codePage().fromUnicode;
+    for (char16_t c : text)
+        if (!map.contains(c))
+            return false;
+    return true;
+}
+
+char upperCp1251(char c) { return codePage().upper[static_cast<unsigned char>(c)]; }
+
+std::string upperCp1251(std::string_view bytes) {
+    const auto& upper = codePage().upper;
+    std::string out(bytes.size(), '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = upper[static_cast<unsigned char>(bytes[i])];
+    return out;
+}
+
+std::string collationLocale() {
+    const char* value = nullptr;
+    for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) {
+            value = v;
+            break;
+        }
+    }
+    if (!value)
+        return {};
+    std::string locale(value);
+    // ru_RU.UTF-8@euro -> ru_RU
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    if (locale == "C" || locale == "POSIX")
+        return {};
+    return locale;
+}
+
+void resetCollation() {
+    std::lock_guard lock(collatorsMutex);
+    collatorsInstance.reset();
+}
+
+std::string collationKey(std::string_view cp1251, CaseRule rule) {
+    const std::u16string text = cp1251ToUtf16(cp1251);
+    const UCollator* coll = collators().get(rule);
+    const auto* src = reinterpret_cast<const UChar*>(text.data());
+    const auto len = static_cast<int32_t>(text.size());
+    std::string key(text.size() * 3 + 16, '\0');
+    int32_t need = ucol_getSortKey(coll, src, len, reinterpret_cast<uint8_t*>(key.data()),
+                                   static_cast<int32_t>(key.size()));
+    if (need > static_cast<int32_t>(key.size())) {
+        key.resize(need);
+        need = ucol_getSortKey(coll, src, len, reinterpret_cast<uint8_t*>(key.data()), need);
+    }
+    // The key ends in a zero byte that ICU counts; it carries no order.
+    key.resize(need > 0 ? need - 1 : 0);
+    return key;
+}
+
+int collate(std::string_view a, std::string_view b, CaseRule rule) {
+    const std::u16string ua = cp1251ToUtf16(a);
+    const std::u16string ub = cp1251ToUtf16(b);
+    UCollationResult r = ucol_strcoll(collators().get(rule),
+                                      reinterpret_cast<const UChar*>(ua.data()),
+                                      static_cast<int32_t>(ua.size()),
+                                      reinterpret_cast<const UChar*>(ub.data()),
+                                      static_cast<int32_t>(ub.size()));
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+} // namespace platform
