@@ -1,0 +1,94 @@
+#include "registry.h"
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kCurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
+constexpr std::string_view kInternetSettings =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string_view trimSpaces(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' ||
+                          s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The environment setting, lower-case name first as most tools read it; an
+// empty value counts as none.
+std::optional<std::string> proxyEnvironment() {
+    for (const char* name : {"http_proxy", "HTTP_PROXY"}) {
+        const char* value = std::getenv(name);
+        if (value && !trimSpaces(value).empty())
+            return std::string(value);
+    }
+    return std::nullopt;
+}
+
+class EnvironmentRegistry : public RegistryReader {
+public:
+    bool keyExists(std::string_view key) const override {
+        return sameName(key, kCurrentVersion) || sameName(key, kInternetSettings);
+    }
+
+    std::optional<std::string> stringValue(std::string_view key,
+                                           std::string_view name) const override {
+        if (!sameName(key, kInternetSettings) || !sameName(name, "ProxyServer"))
+            return std::nullopt;
+        auto url = proxyEnvironment();
+        if (!url)
+            return std::nullopt;
+        return proxyServerFromUrl(*url);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<RegistryReader> userRegistry() {
+    return std::make_unique<EnvironmentRegistry>();
+}
+
+std::string proxyServerFromUrl(std::string_view url) {
+    std::string_view s = trimSpaces(url);
+    if (auto scheme = s.find("://"); scheme != std::string_view::npos)
+        s.remove_prefix(scheme + 3);
+    if (auto end = s.find_first_of("/?#"); end != std::string_view::npos)
+        s = s.substr(0, end);
+    if (auto at = s.rfind('@'); at != std::string_view::npos)
+        s.remove_prefix(at + 1);
+    if (s.empty())
+        return {};
+    // The port follows the last colon outside an IPv6 literal's brackets.
+    auto colon = s.rfind(':');
+    auto bracket = s.rfind(']');
+    bool hasPort = colon != std::string_view::npos &&
+                   (bracket == std::string_view::npos || colon > bracket);
+    if (hasPort && colon + 1 == s.size()) {
+        s.remove_suffix(1);
+        hasPort = false;
+    }
+    std::string result(s);
+    if (!hasPort)
+        result += ":80";
+    return result;
+}
+
+} // namespace platform

@@ -1,0 +1,364 @@
+#include "Unit1.h"
+
+#include "core/datafile.h"
+#include "platform/desktop/opener.h"
+#include "platform/paths.h"
+#include "shell/countrygrid.h"
+#include "shell/directorytree.h"
+#include "shell/historybox.h"
+#include "shell/messages.h"
+#include "shell/qtext.h"
+#include "shell/viewtreemodel.h"
+#include "shell/wait.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kNavy(Qt::darkBlue);
+constexpr int kStripHeight = 41;
+constexpr int kBottomHeight = 38;
+
+// The feedback of loading and building: the wait banner and message boxes.
+class WindowFeedback : public core::Feedback {
+public:
+    void showWait(const std::string& text) override { ShowWait(QString::fromStdString(text)); }
+    void hideWait() override { HideWait(); }
+    void showMessage(const std::string& text) override {
+        shell::showMessage(QString::fromStdString(text));
+    }
+};
+
+void setNavy(QWidget* w) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, kNavy);
+    pal.setColor(QPalette::ButtonText, kNavy);
+    pal.setColor(QPalette::Text, kNavy);
+    w->setPalette(pal);
+}
+
+QWidget* makePanel(QWidget* parent, int height) {
+    auto* panel = new QWidget(parent);
+    panel->setFixedHeight(height);
+    return panel;
+}
+
+QString treeHint() {
+    return QStringLiteral("Коды областных городов ТРЕХЗНАЧНЫЕ. \n"
+                          "Если в номере абонента меньше 7 цифр, \n"
+                          "то после кода города перед номером абонента набираются цифры \"2\" \n"
+                          "до десятизначного номера.");
+}
+
+// The box text in cp1251 as typed, and trimmed of characters of code 32 or less.
+std::string boxBytes(const HistoryBox* box) { return shell::toCp1251(box->currentText()); }
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    FormCreate();
+    setWindowIcon(QIcon(QStringLiteral(":/art/telvarix16.png")));
+    setMinimumSize(381, 230);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlPromo = makePanel(this, kStripHeight);
+    pnlPromo->setObjectName(QStringLiteral("pnlPromo"));
+    pnlPromo->setCursor(Qt::PointingHandCursor);
+    lblCaption = new QLabel(QStringLiteral("Заголовок"), pnlPromo);
+    QFont captionFont(QStringLiteral("Tahoma"));
+    captionFont.setPointSize(8);
+    captionFont.setBold(true);
+    lblCaption->setFont(captionFont);
+    lblCaption->move(8, 4);
+    lblText = new QLabel(QStringLiteral("Текст"), pnlPromo);
+    lblText->move(19, 20);
+    layout->addWidget(pnlPromo);
+
+    pcMain = new QTabWidget(this);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    pcMain->tabBar()->setAttribute(Qt::WA_Hover);
+    // The four captions fit the window's design width side by side.
+    pcMain->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
+    layout->addWidget(pcMain, 1);
+
+    auto makeTab = [&](const QString& caption, const QString& name) {
+        auto* tab = new QWidget;
+        tab->setObjectName(name);
+        auto* tabLayout = new QVBoxLayout(tab);
+        tabLayout->setContentsMargins(0, 0, 0, 0);
+        tabLayout->setSpacing(0);
+        pcMain->addTab(tab, caption);
+        return tab;
+    };
+    TabSheet1 = makeTab(QStringLiteral("Города"), QStringLiteral("TabSheet1"));
+    TabSheet2 = makeTab(QStringLiteral("Операторы мобильной связи"), QStringLiteral("TabSheet2"));
+    TabSheet3 = makeTab(QStringLiteral("Страны мира"), QStringLiteral("TabSheet3"));
+    TabSheet4 = makeTab(QStringLiteral("Знакомые"), QStringLiteral("TabSheet4"));
+
+    makeSearchRow(TabSheet1, QStringLiteral("Поиск по коду или городу:"), search, btnFindTown,
+                  QStringLiteral("Начать поиск кода или города"))
+        ->setObjectName(QStringLiteral("Panel3"));
+    makeSearchRow(TabSheet2, QStringLiteral("Поиск по номеру оператора или городу:"), searchmobil,
+                  btnFindMobil, QStringLiteral("Начать поиск оператора, города или кода"))
+        ->setObjectName(QStringLiteral("Panel2"));
+    makeSearchRow(TabSheet3, QStringLiteral("Поиск по стране или ее коду:"), searchcountry,
+                  btnFindCountry, QStringLiteral("Начать поиск страны"))
+        ->setObjectName(QStringLiteral("Panel4"));
+    makeSearchRow(TabSheet4, QStringLiteral("Поиск по имени или телефону:"), cbFindFriends,
+                  btnFindFriends, QStringLiteral("Начать поиск телефона или знакомого"))
+        ->setObjectName(QStringLiteral("Panel5"));
+    search->setObjectName(QStringLiteral("search"));
+    searchmobil->setObjectName(QStringLiteral("searchmobil"));
+    searchcountry->setObjectName(QStringLiteral("searchcountry"));
+    cbFindFriends->setObjectName(QStringLiteral("cbFindFriends"));
+
+    const QPixmap node0(QStringLiteral(":/art/node0.png"));
+    const QPixmap node1(QStringLiteral(":/art/node1.png"));
+    auto makeTree = [&](QWidget* tab, const QString& name) {
+        auto* tree = new DirectoryTree(tab);
+        tree->setObjectName(name);
+        tree->viewModel()->setImages(node0, node1);
+        tab->layout()->addWidget(tree);
+        return tree;
+    };
+    Tree = makeTree(TabSheet1, QStringLiteral("Tree"));
+    Tree->setToolTip(treeHint());
+    Treemobil = makeTree(TabSheet2, QStringLiteral("Treemobil"));
+    StringGrid1 = new CountryGrid(TabSheet3);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    TabSheet3->layout()->addWidget(StringGrid1);
+    treeFriends = makeTree(TabSheet4, QStringLiteral("treeFriends"));
+
+    layout->addWidget(makeBottomStrip());
+
+    connect(btnFindTown, &QToolButton::clicked, this, &TfrmMain::btnFindTownClick);
+    connect(btnFindMobil, &QToolButton::clicked, this, &TfrmMain::btnFindMobilClick);
+    connect(btnFindCountry, &QToolButton::clicked, this, &TfrmMain::btnFindCountryClick);
+    connect(btnFindFriends, &QToolButton::clicked, this, &TfrmMain::btnFindFriendsClick);
+    connect(RxSpeedButton1, &QToolButton::clicked, this, &TfrmMain::RxSpeedButton1Click);
+    connect(btnEdit, &QToolButton::clicked, this, &TfrmMain::btnEditClick);
+    connect(btnClose, &QToolButton::clicked, this, &TfrmMain::btnCloseClick);
+    connect(pcMain, &QTabWidget::currentChanged, this, [this](int index) {
+        pcMainChange();
+        TabSheetShow(index);
+    });
+
+    for (QObject* watched : std::initializer_list<QObject*>{search, searchmobil, searchcountry,
+                                                          cbFindFriends, Tree, treeFriends, StringGrid1})
+        watched->installEventFilter(this);
+
+    resize(406, 428);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(406 / 2, 428 / 2));
+}
+
+TfrmMain::~TfrmMain() = default;
+
+QString TfrmMain::mainCaption() {
+    // The general number format: up to 15 significant digits, no trailing zeros.
+    return shell::kAppTitle + QLatin1Char(' ') +
+           QLocale::system().toString(ProgramVersion, 'g', 15);
+}
+
+void TfrmMain::FormCreate() { setWindowTitle(mainCaption()); }
+
+QWidget* TfrmMain::makeSearchRow(QWidget* tab, const QString& label, HistoryBox*& box,
+                                 QToolButton*& button, const QString& hint) {
+    QWidget* panel = makePanel(tab, kStripHeight);
+    auto* caption = new QLabel(label, panel);
+    setNavy(caption);
+    caption->move(0, 4);
+    box = new HistoryBox(panel);
+    box->setGeometry(0, 17, 240, box->sizeHint().height());
+    button = new QToolButton(panel);
+    button->setText(QStringLiteral("Искать"));
+    button->setIcon(QIcon(QStringLiteral(":/art/find.png")));
+    button->setIconSize(QSize(21, 19));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setGeometry(242, 15, 123, 24);
+    button->setStatusTip(hint);
+    button->setAccessibleDescription(hint);
+    setNavy(button);
+    tab->layout()->addWidget(panel);
+    return panel;
+}
+
+QToolButton* TfrmMain::makeSpeedButton(QWidget* parent, const QString& picture, int left) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(picture));
+    button->setGeometry(left, 2, 35, 35);
+    return button;
+}
+
+QWidget* TfrmMain::makeBottomStrip() {
+    Panel1 = makePanel(this, kBottomHeight);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    RxSpeedButton1 = makeSpeedButton(Panel1, QStringLiteral(":/art/reload32.png"), 2);
+    RxSpeedButton1->setIconSize(QSize(32, 32));
+    btnEdit = makeSpeedButton(Panel1, QStringLiteral(":/art/edit32.png"), 38);
+    btnEdit->setIconSize(QSize(32, 32));
+    RxSpeedButton2 = makeSpeedButton(Panel1, QStringLiteral(":/art/help16.png"), 75);
+    RxSpeedButton2->setIconSize(QSize(16, 16));
+    lblInfo = new QLabel(Panel1);
+    lblInfo->setGeometry(113, 3, 185, 15);
+    lblInfo->setAlignment(Qt::AlignCenter);
+    setNavy(lblInfo);
+    lblSite = new QLabel(QStringLiteral("Проверить обновления"), Panel1);
+    lblSite->setGeometry(113, 20, 185, 16);
+    lblSite->setAlignment(Qt::AlignCenter);
+    lblSite->setCursor(Qt::PointingHandCursor);
+    setNavy(lblSite);
+    btnAbout = makeSpeedButton(Panel1, QStringLiteral(":/art/about32.png"), 325);
+    btnAbout->setIconSize(QSize(32, 32));
+    btnClose = makeSpeedButton(Panel1, QStringLiteral(":/art/exit32.png"), 361);
+    btnClose->setIconSize(QSize(32, 32));
+    RxSpeedButton1->setObjectName(QStringLiteral("RxSpeedButton1"));
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
+    btnAbout->setObjectName(QStringLiteral("btnAbout"));
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblSite->setObjectName(QStringLiteral("lblSite"));
+    Panel1->installEventFilter(this);
+    return Panel1;
+}
+
+void TfrmMain::placeRightButtons() {
+    // btnAbout and btnClose keep their distance to the right edge.
+    const int right = Panel1->width();
+    btnAbout->move(right - (406 - 325) + 0, 2);
+    btnClose->move(right - (406 - 361) + 0, 2);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow() {
+    if (DataDir.empty())
+        DataDir = platform::executableDir().substr(0, core::kMaxLine);
+    RxSpeedButton1Click();
+    pcMain->setCurrentIndex(0);
+    pcMainChange();
+    TabSheetShow(0);
+}
+
+void TfrmMain::RxSpeedButton1Click() {
+    WindowFeedback feedback;
+    core::Reload(directory_, DataDir, feedback, *this);
+}
+
+void TfrmMain::showTownTree(core::ViewTree tree) { Tree->showTree(std::move(tree)); }
+void TfrmMain::showMobileTree(core::ViewTree tree) { Treemobil->showTree(std::move(tree)); }
+void TfrmMain::showCountryRows(core::CountryRows rows) { StringGrid1->showRows(std::move(rows)); }
+void TfrmMain::showFriendsTree(core::ViewTree tree) { treeFriends->showTree(std::move(tree)); }
+
+// Every search starts alike: a text blank after trimming reloads everything
+// and leaves the history alone; any other goes to the top of the history.
+// The tree searches match the text as typed, the country search the trimmed text.
+
+void TfrmMain::btnFindTownClick() {
+    const std::string typed = boxBytes(search);
+    const std::string_view trimmed = core::trimBlanks(typed);
+    if (trimmed.empty())
+        return RxSpeedButton1Click();
+    search->addToHistory(shell::fromCp1251(trimmed));
+    Tree->showTree(core::SearchTown(directory_.shTown, typed));
+}
+
+void TfrmMain::btnFindMobilClick() {
+    const std::string typed = boxBytes(searchmobil);
+    const std::string_view trimmed = core::trimBlanks(typed);
+    if (trimmed.empty())
+        return RxSpeedButton1Click();
+    searchmobil->addToHistory(shell::fromCp1251(trimmed));
+    Treemobil->showTree(core::SearchMobile(directory_.shMobile, typed));
+}
+
+void TfrmMain::btnFindFriendsClick() {
+    const std::string typed = boxBytes(cbFindFriends);
+    const std::string_view trimmed = core::trimBlanks(typed);
+    if (trimmed.empty())
+        return RxSpeedButton1Click();
+    cbFindFriends->addToHistory(shell::fromCp1251(trimmed));
+    treeFriends->showTree(core::SearchFriends(directory_.shFriends, typed));
+}
+
+void TfrmMain::btnFindCountryClick() {
+    const std::string typed = boxBytes(searchcountry);
+    const std::string_view trimmed = core::trimBlanks(typed).substr(0, core::kMaxLine);
+    if (trimmed.empty())
+        return RxSpeedButton1Click();
+    searchcountry->addToHistory(shell::fromCp1251(trimmed));
+    StringGrid1->showRows(core::SearchCountry(directory_.shCountry, trimmed));
+}
+
+void TfrmMain::pcMainChange() {
+    static const char* const prefixes[] = {"Всего в базе городов: ", "Всего в базе операторов: ",
+                                           "Всего в базе стран: ", "Всего в базе знакомых: "};
+    const core::LineHolder* holders[] = {&directory_.shTown, &directory_.shMobile,
+                                         &directory_.shCountry, &directory_.shFriends};
+    const int index = pcMain->currentIndex();
+    if (index < 0 || index > 3) {
+        lblInfo->clear();
+        return;
+    }
+    lblInfo->setText(QString::fromUtf8(prefixes[index]) + QString::number(holders[index]->count()));
+}
+
+void TfrmMain::TabSheetShow(int index) {
+    // The cities, operators and countries tabs put the focus into their box.
+    HistoryBox* boxes[] = {search, searchmobil, searchcountry};
+    if (index >= 0 && index < 3)
+        boxes[index]->setFocus();
+}
+
+void TfrmMain::btnEditClick() {
+    static const char* const files[] = {core::kTownFile, core::kMobileFile, core::kCountryFile,
+                                        core::kFriendsFile};
+    const int index = pcMain->currentIndex();
+    if (index < 0 || index > 3)
+        return;
+    // The file the program reads, in the program's folder.
+    platform::openFile(QString::fromStdString(DataDir + files[index]));
+}
+
+void TfrmMain::btnCloseClick() { close(); }
+
+void TfrmMain::minimizeApplication() { showMinimized(); }
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel1 && event->type() == QEvent::Resize)
+        placeRightButtons();
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // The key goes on to the control's own handling afterwards.
+    if (key == Qt::Key_Escape) {
+        minimizeApplication();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (watched == search)
+            btnFindTownClick();
+        else if (watched == searchmobil)
+            btnFindMobilClick();
+        else if (watched == searchcountry)
+            btnFindCountryClick();
+        else if (watched == cbFindFriends)
+            btnFindFriendsClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}

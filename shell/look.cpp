@@ -1,0 +1,28 @@
+#include "look.h"
+
+#include <QApplication>
+#include <QToolTip>
+
+// The pictures live in a resource of the static shell library, which the
+// linker keeps only when it is named.
+static void initArt() {
+#ifdef TELVARIX_HAVE_ART
+    Q_INIT_RESOURCE(art);
+#endif
+}
+
+namespace shell {
+
+void applyLook() {
+    initArt();
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    QPalette hint = QToolTip::palette();
+    hint.setColor(QPalette::ToolTipBase, QColor(240, 251, 255));
+    hint.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(hint);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/telvarix16.png")));
+}
+
+} // namespace shell

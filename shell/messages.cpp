@@ -1,0 +1,28 @@
+#include "messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace shell {
+namespace {
+
+MessageSink& sink() {
+    static MessageSink instance;
+    return instance;
+}
+
+} // namespace
+
+void setMessageSink(MessageSink s) { sink() = std::move(s); }
+
+void showMessage(const QString& text) {
+    if (sink()) {
+        sink()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, kAppTitle, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace shell

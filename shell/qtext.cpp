@@ -1,0 +1,17 @@
+#include "qtext.h"
+
+#include "platform/text.h"
+
+namespace shell {
+
+QString fromCp1251(std::string_view bytes) {
+    const std::u16string text = platform::cp1251ToUtf16(bytes);
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
+std::string toCp1251(const QString& text) {
+    return platform::utf16ToCp1251(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
+}
+
+} // namespace shell

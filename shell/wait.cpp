@@ -1,0 +1,93 @@
+#include "wait.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 509;
+constexpr int kHeight = 23;
+constexpr int kRadius = 8;
+
+std::unique_ptr<TfrmWait>& instance() {
+    static std::unique_ptr<TfrmWait> banner;
+    return banner;
+}
+
+QPainterPath outline(const QRectF& rect) {
+    QPainterPath path;
+    path.addRoundedRect(rect, kRadius, kRadius);
+    return path;
+}
+
+void handlePendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+} // namespace
+
+TfrmWait::TfrmWait(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus) {
+    setObjectName(QStringLiteral("frmWait"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(kWidth, kHeight);
+    // The corners outside the rounded shape are not part of the window.
+    QBitmap mask(size());
+    mask.fill(Qt::color0);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::color1);
+    p.setPen(Qt::color1);
+    p.drawPath(outline(QRectF(0, 0, kWidth, kHeight)));
+    p.end();
+    setMask(mask);
+}
+
+void TfrmWait::setMessage(const QString& text) {
+    message_ = text;
+    update();
+}
+
+void TfrmWait::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(240, 251, 255));
+    p.drawPath(outline(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1)));
+    QFont font = this->font();
+    font.setPointSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(palette().color(QPalette::Link));
+    p.drawText(rect(), Qt::AlignCenter, message_);
+}
+
+TfrmWait* frmWait() { return instance().get(); }
+
+void createWait() {
+    if (!instance())
+        instance() = std::make_unique<TfrmWait>();
+}
+
+void ShowWait(const QString& message) {
+    createWait();
+    TfrmWait* banner = frmWait();
+    if (!banner->isVisible()) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            banner->move(screen->geometry().center() - banner->rect().center());
+        banner->show();
+    }
+    banner->setMessage(message);
+    banner->repaint();
+    handlePendingEvents();
+}
+
+void HideWait() {
+    if (TfrmWait* banner = frmWait())
+        banner->hide();
+    handlePendingEvents();
+}
