@@ -21,7 +21,7 @@ struct Size {
 struct Rect {
     int left = 0;
     int top = 0;
-    int right = 0; // one past the last column: left + width
+    int right = 0;  // one past the last column: left + width
     int bottom = 0; // one past the last row: top + height
     bool operator==(const Rect&) const = default;
 };

@@ -91,6 +91,8 @@ private:
     void load();
     Section* findSection(std::string_view name);
     const Section* findSection(std::string_view name) const;
+    Section& sectionToWrite(std::string_view name);
+    void putKey(Section& section, std::string_view key, const std::string& value);
     std::string newLine(std::string text) const;
     bool prepareWrite();
     std::string serialize() const;
@@ -98,9 +100,9 @@ private:
 
     std::string path_;
     std::vector<Section> sections_;
-    bool crlf_ = false;         // new lines end as the file's first line does
-    bool finalNewline_ = true;  // the file ended with a line end
-    bool unreadable_ = false;   // there but could not be read
+    bool crlf_ = false;        // new lines end as the file's first line does
+    bool finalNewline_ = true; // the file ended with a line end
+    bool unreadable_ = false;  // there but could not be read
     bool dirty_ = false;
     int tempFd_ = -1;
     std::string tempPath_;
