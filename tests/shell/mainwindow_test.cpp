@@ -1,0 +1,243 @@
+// The main window's views and searches with real widgets and real key events.
+
+#include "platform/desktop/opener.h"
+#include "platform/text.h"
+#include "shell/Unit1.h"
+#include "shell/countrygrid.h"
+#include "shell/directorytree.h"
+#include "shell/historybox.h"
+#include "shell/messages.h"
+#include "shell/viewtreemodel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QStringList messages_;
+
+    void write(const char* name, const char* utf8) {
+        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << platform::utf8ToCp1251(utf8);
+    }
+
+    std::unique_ptr<TfrmMain> openWindow() {
+        auto w = std::make_unique<TfrmMain>();
+        w->setDataDir(dir_.path().toStdString() + "/");
+        w->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
+        return w;
+    }
+
+    static QStringList texts(QAbstractItemModel* m, const QModelIndex& parent = {}, int depth = 0) {
+        QStringList out;
+        for (int r = 0; r < m->rowCount(parent); ++r) {
+            QModelIndex i = m->index(r, 0, parent);
+            out << QString(depth * 2, ' ') + i.data().toString();
+            out += texts(m, i, depth + 1);
+        }
+        return out;
+    }
+
+    // Types the text key by key as a keyboard would, Cyrillic included.
+    static void type(QWidget* w, const QString& text) {
+        for (QChar ch : text) {
+            const int key = ch.toUpper().unicode();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+
+    static void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(w, key, mods);
+    }
+
+private slots:
+    void init() {
+        messages_.clear();
+        shell::setMessageSink([this](const QString& t) { messages_ << t; });
+        write("town.txt", "Самарская область#городской округ Самара#Самара#846\n"
+                          "Самарская область#Сызранский район#Сызрань#8464\n"
+                          "Москва#Москва#Москва#495\n");
+        write("mobile.txt", "Самара#МТС#917\nсамара#Билайн#927\n");
+        write("country.txt", "Россия#7\nКазахстан#7\nБеларусь#375\n");
+        write("friends.txt", "Работа#Иван#123\n");
+    }
+
+    void fullViews() {
+        auto w = openWindow();
+        QCOMPARE(texts(w->Tree->model()),
+                 (QStringList{"Москва", "  Москва", "    Москва [495]", "Самарская область",
+                              "  городской округ Самара", "    Самара [846]", "  Сызранский район",
+                              "    Сызрань [8464]"}));
+        QCOMPARE(texts(w->Treemobil->model()),
+                 (QStringList{"самара", "  Билайн [927]", "Самара", "  МТС [917]"}));
+        QCOMPARE(texts(w->treeFriends->model()), (QStringList{"Работа", "  Иван [123]"}));
+        QCOMPARE(w->StringGrid1->model()->rowCount(), 3);
+        QCOMPARE(w->StringGrid1->cell(0, 0), QString("Беларусь"));
+        QCOMPARE(w->StringGrid1->cell(1, 0), QString("375"));
+        QCOMPARE(w->lblInfo->text(), QString("Всего в базе городов: 3"));
+        QCOMPARE(w->windowTitle(), TfrmMain::mainCaption());
+        QVERIFY(messages_.isEmpty());
+        // Every node shows image 0, and image 1 while selected.
+        auto* model = w->Tree->viewModel();
+        const core::ViewNode* node = model->node(model->index(0, 0));
+        QCOMPARE(int(node->image), 0);
+        QCOMPARE(int(node->selectedImage), 1);
+        QVERIFY(!w->Tree->isExpanded(model->index(0, 0)));
+    }
+
+    void selectingExpandsAndCollapsesThePrevious() {
+        auto w = openWindow();
+        DirectoryTree* tree = w->Tree;
+        QModelIndex moscow = tree->model()->index(0, 0);
+        QModelIndex samara = tree->model()->index(1, 0);
+        tree->setCurrentIndex(moscow);
+        QVERIFY(tree->isExpanded(moscow));
+        QModelIndex district = tree->model()->index(0, 0, samara);
+        tree->setCurrentIndex(samara);
+        QVERIFY(tree->isExpanded(samara));
+        QVERIFY(!tree->isExpanded(moscow));
+        // Going down into the selected node's own branch keeps it open.
+        tree->setCurrentIndex(district);
+        QVERIFY(tree->isExpanded(samara));
+        QVERIFY(tree->isExpanded(district));
+    }
+
+    void missingFileMessagesAndReloadButton() {
+        QFile::remove(dir_.filePath("mobile.txt"));
+        auto w = openWindow();
+        QCOMPARE(messages_, (QStringList{"Не могу открыть файл со списком операторов мобильной связи",
+                                         "Не могу построить дерево кодов операторов мобильной связи"}));
+        QCOMPARE(w->Treemobil->model()->rowCount(), 0);
+        write("mobile.txt", "Тольятти#МегаФон#927\n");
+        write("country.txt", "");
+        messages_.clear();
+        QTest::mouseClick(w->RxSpeedButton1, Qt::LeftButton);
+        QCOMPARE(messages_, (QStringList{"Не могу построить список кодов стран"}));
+        QCOMPARE(texts(w->Treemobil->model()), (QStringList{"Тольятти", "  МегаФон [927]"}));
+        // An empty grid shows one blank row.
+        QCOMPARE(w->StringGrid1->model()->rowCount(), 1);
+        QCOMPARE(w->StringGrid1->cell(0, 0), QString());
+        // The counts label waits for the next tab change.
+        QCOMPARE(w->lblInfo->text(), QString("Всего в базе городов: 3"));
+        w->pcMain->setCurrentIndex(1);
+        QCOMPARE(w->lblInfo->text(), QString("Всего в базе операторов: 1"));
+    }
+
+    void enterSearchesAndHistoryGrows() {
+        auto w = openWindow();
+        HistoryBox* box = w->search;
+        box->setFocus();
+        type(box->lineEdit(), " сам");
+        press(box->lineEdit(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(texts(w->Tree->model()).value(0), QString("Самарская область"));
+        QVERIFY(w->Tree->isExpanded(w->Tree->model()->index(0, 0)));
+        press(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(box->history(), (QStringList{"сам", "сам"}));
+        QCOMPARE(box->currentText(), QString(" сам"));
+        QCOMPARE(w->lblInfo->text(), QString("Всего в базе городов: 3"));
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void searchesOfEachTab() {
+        auto w = openWindow();
+        w->searchmobil->setEditText("САМАРА");
+        w->btnFindMobilClick();
+        QCOMPARE(texts(w->Treemobil->model()), (QStringList{"самара", "  Билайн (927)", "  МТС (917)"}));
+        w->searchcountry->setEditText(" 7 ");
+        w->btnFindCountryClick();
+        QCOMPARE(w->StringGrid1->model()->rowCount(), 2);
+        QCOMPARE(w->searchcountry->history(), QStringList{"7"});
+        w->searchcountry->setEditText("нет");
+        w->btnFindCountryClick();
+        QCOMPARE(w->StringGrid1->model()->rowCount(), 1);
+        QCOMPARE(w->StringGrid1->cell(0, 0), QString());
+        w->cbFindFriends->setEditText("123");
+        w->btnFindFriendsClick();
+        QCOMPARE(texts(w->treeFriends->model()), (QStringList{"Работа", "  Иван (123)"}));
+    }
+
+    void blankSearchReloadsEverything() {
+        auto w = openWindow();
+        w->search->setEditText("Москва");
+        w->btnFindTownClick();
+        w->searchmobil->setEditText("917");
+        w->btnFindMobilClick();
+        write("town.txt", "Новая#Новый#Новый#1\n");
+        w->cbFindFriends->setEditText("   ");
+        w->btnFindFriendsClick();
+        QCOMPARE(texts(w->Tree->model()), (QStringList{"Новая", "  Новый", "    Новый [1]"}));
+        QCOMPARE(texts(w->Treemobil->model()),
+                 (QStringList{"самара", "  Билайн [927]", "Самара", "  МТС [917]"}));
+        QVERIFY(w->cbFindFriends->history().isEmpty());
+    }
+
+    void completionFromHistory() {
+        auto w = openWindow();
+        HistoryBox* box = w->search;
+        box->setHistory({"Самара", "Сызрань"});
+        box->setEditText("");
+        box->setFocus();
+        type(box->lineEdit(), "са");
+        QCOMPARE(box->currentText(), QString("самара"));
+        QCOMPARE(box->lineEdit()->selectedText(), QString("мара"));
+        // The next character replaces the selected rest.
+        type(box->lineEdit(), "м");
+        QCOMPARE(box->currentText(), QString("самара"));
+        QCOMPARE(box->lineEdit()->selectedText(), QString("ара"));
+        // Backspace removes the rest and completes nothing.
+        press(box->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(box->currentText(), QString("сам"));
+        type(box->lineEdit(), "x");
+        QCOMPARE(box->currentText(), QString("samx").replace("sam", "сам"));
+        box->setEditText("");
+        type(box->lineEdit(), "с");
+        QCOMPARE(box->currentText(), QString("самара")); // the newest line first
+        press(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(box->history().first(), QString("самара"));
+        QCOMPARE(texts(w->Tree->model()).value(0), QString("Самарская область"));
+    }
+
+    void escapeMinimisesExceptInTheOperatorsTree() {
+        struct Case {
+            const char* name;
+            bool minimises;
+        } cases[] = {{"search", true},        {"searchmobil", true}, {"searchcountry", true},
+                     {"cbFindFriends", true}, {"Tree", true},        {"treeFriends", true},
+                     {"StringGrid1", true},   {"Treemobil", false}};
+        for (const auto& c : cases) {
+            auto w = openWindow();
+            QWidget* target = w->findChild<QWidget*>(c.name);
+            QVERIFY2(target, c.name);
+            if (auto* box = qobject_cast<HistoryBox*>(target))
+                target = box->lineEdit();
+            press(target, Qt::Key_Escape);
+            QVERIFY2(w->isMinimized() == c.minimises, c.name);
+        }
+    }
+
+    void editButtonOpensTheLoadedFile() {
+        QList<QUrl> opened;
+        platform::setUrlOpener([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        auto w = openWindow();
+        w->pcMain->setCurrentIndex(2);
+        QTest::mouseClick(w->btnEdit, Qt::LeftButton);
+        platform::setUrlOpener({});
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("country.txt"))});
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
