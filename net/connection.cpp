@@ -1,0 +1,255 @@
+#include "connection.h"
+
+#include "netfailure.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace net {
+namespace {
+
+struct AddrInfoFree {
+    void operator()(addrinfo* list) const { freeaddrinfo(list); }
+};
+using AddrList = std::unique_ptr<addrinfo, AddrInfoFree>;
+
+// A name lookup on a helper thread of its own: getaddrinfo cannot be
+// interrupted, so a run told to stop walks away and the helper frees the
+// lookup whenever the system answers.
+struct Lookup {
+    int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    std::mutex mutex;
+    addrinfo* result = nullptr;
+    int error = 0;
+
+    ~Lookup() {
+        if (result)
+            freeaddrinfo(result);
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+addrinfo streamHints(int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
+    return hints;
+}
+
+void waitReadable(int fd, const StopSignal& stop) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stop.fd(), POLLIN, 0}};
+    for (;;) {
+        if (stop.requested())
+            throw NetFailure("stopped");
+        int r = poll(fds, 2, -1);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            throw NetFailure(std::string("poll: ") + std::strerror(errno));
+        if (fds[1].revents)
+            throw NetFailure("stopped");
+        if (fds[0].revents)
+            return;
+    }
+}
+
+AddrList resolve(const std::string& host, int port, const StopSignal& stop) {
+    std::string service = std::to_string(port);
+    addrinfo* list = nullptr;
+    // An address written as numbers needs no lookup and no helper.
+    addrinfo numeric = streamHints(AI_NUMERICHOST | AI_NUMERICSERV);
+    if (getaddrinfo(host.c_str(), service.c_str(), &numeric, &list) == 0)
+        return AddrList(list);
+
+    auto lookup = std::make_shared<Lookup>();
+    if (lookup->fd < 0)
+        throw NetFailure(std::string("eventfd: ") + std::strerror(errno));
+    std::thread([lookup, host, service] {
+        addrinfo hints = streamHints(AI_NUMERICSERV);
+        addrinfo* found = nullptr;
+        int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+        std::lock_guard lock(lookup->mutex);
+        lookup->result = found;
+        lookup->error = error;
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = write(lookup->fd, &one, sizeof one);
+    }).detach();
+    waitReadable(lookup->fd, stop);
+    std::lock_guard lock(lookup->mutex);
+    if (lookup->error != 0)
+        throw NetFailure("cannot resolve " + host + ": " + gai_strerror(lookup->error));
+    return AddrList(std::exchange(lookup->result, nullptr));
+}
+
+} // namespace
+
+Connection::Connection(const std::string& host, int port, const StopSignal& stop)
+    : host_(host), port_(port), stop_(stop) {
+    if (port < 1 || port > 65535)
+        throw NetFailure("no such port: " + std::to_string(port));
+    AddrList list = resolve(host, port, stop);
+    int lastError = 0;
+    for (addrinfo* a = list.get(); a; a = a->ai_next) {
+        fd_ = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+        if (fd_ < 0) {
+            lastError = errno;
+            continue;
+        }
+        if (connect(fd_, a->ai_addr, a->ai_addrlen) == 0)
+            return;
+        lastError = errno;
+        if (errno == EINPROGRESS) {
+            // A stop while connecting closes the socket as the failure unwinds.
+            try {
+                wait(POLLOUT, std::nullopt);
+            } catch (...) {
+                close(fd_);
+                throw;
+            }
+            socklen_t len = sizeof lastError;
+            if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &lastError, &len) == 0 && lastError == 0)
+                return;
+        }
+        close(fd_);
+        fd_ = -1;
+    }
+    throw NetFailure("cannot connect to " + host + ":" + std::to_string(port) + ": " +
+                     std::strerror(lastError));
+}
+
+Connection::~Connection() {
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+void Connection::wait(short events, Deadline deadline) {
+    pollfd fds[2] = {{fd_, events, 0}, {stop_.fd(), POLLIN, 0}};
+    for (;;) {
+        if (stop_.requested())
+            throw NetFailure("stopped");
+        int timeout = -1;
+        if (deadline) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                throw NetFailure("timed out");
+            timeout = static_cast<int>(left.count());
+        }
+        int r = poll(fds, 2, timeout);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            throw NetFailure(std::string("poll: ") + std::strerror(errno));
+        if (fds[1].revents)
+            throw NetFailure("stopped");
+        if (fds[0].revents)
+            return;
+    }
+}
+
+void Connection::send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            wait(POLLOUT, std::nullopt);
+        } else {
+            throw NetFailure(std::string("send: ") + std::strerror(errno));
+        }
+    }
+}
+
+bool Connection::fill(Deadline deadline) {
+    if (peerClosed_)
+        return false;
+    if (pos_ > 0 && pos_ * 2 >= buffer_.size()) {
+        buffer_.erase(0, pos_);
+        pos_ = 0;
+    }
+    char chunk[16384];
+    for (;;) {
+        ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n == 0) {
+            peerClosed_ = true;
+            return false;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            throw NetFailure(std::string("recv: ") + std::strerror(errno));
+        wait(POLLIN, deadline);
+    }
+}
+
+std::string Connection::readLine(Deadline deadline) {
+    std::size_t scanned = 0;
+    for (;;) {
+        auto lf = buffer_.find('\n', pos_ + scanned);
+        if (lf != std::string::npos) {
+            std::size_t end = lf;
+            if (end > pos_ && buffer_[end - 1] == '\r')
+                --end;
+            if (end - pos_ > kMaxLine)
+                throw NetFailure("line too long");
+            std::string line = buffer_.substr(pos_, end - pos_);
+            pos_ = lf + 1;
+            return line;
+        }
+        scanned = buffer_.size() - pos_;
+        // A CR may still stand before the LF to come.
+        if (scanned > kMaxLine + 1)
+            throw NetFailure("line too long");
+        if (!fill(deadline))
+            throw NetFailure("connection closed within a line");
+    }
+}
+
+std::string Connection::readBytes(std::size_t count, Deadline deadline) {
+    while (buffer_.size() - pos_ < count && fill(deadline)) {
+    }
+    std::size_t take = std::min(count, buffer_.size() - pos_);
+    std::string bytes = buffer_.substr(pos_, take);
+    pos_ += take;
+    return bytes;
+}
+
+std::string Connection::readToClose(Deadline deadline) {
+    while (fill(deadline)) {
+    }
+    std::string bytes = buffer_.substr(pos_);
+    pos_ = buffer_.size();
+    return bytes;
+}
+
+bool Connection::reusable() {
+    if (peerClosed_ || pos_ < buffer_.size())
+        return false;
+    char c;
+    ssize_t n = recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 0)
+        peerClosed_ = true;
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
+} // namespace net

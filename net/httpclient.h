@@ -1,0 +1,72 @@
+#pragma once
+
+// The HTTP/1.1 client of a background run: GET only, through the user's
+// proxy or straight, following redirects, keeping cookies and one open
+// connection for the client's life. Plain HTTP only.
+
+#include "connection.h"
+#include "cookiejar.h"
+#include "stopsignal.h"
+#include "url.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace net {
+
+class HttpClient {
+public:
+    // The most requests one fetch makes: the first and up to 14 redirects.
+    static constexpr int kMaxRequests = 15;
+
+    // Every wait of the client ends when the stop is requested.
+    explicit HttpClient(std::shared_ptr<const StopSignal> stop);
+    ~HttpClient();
+
+    // An empty host: straight to the servers; the port then plays no part.
+    void setProxy(std::string host, int port);
+    void setUserAgent(std::string agent) { userAgent_ = std::move(agent); }
+
+    // The body of the final response, empty when it has none; cp1251 bytes as
+    // received. Throws NetFailure on any failure: no connection, a broken or
+    // over-long answer, a failure status, an https address, a stop.
+    std::string Get(const std::string& address);
+    // The status code of the fetch's last response; -1 before any.
+    int ResponseCode() const { return status_; }
+
+private:
+    struct Response {
+        int status = -1;
+        std::string statusLine;
+        std::vector<std::pair<std::string, std::string>> headers;
+
+        const std::string* header(std::string_view name) const;
+        bool says(std::string_view name, std::string_view value) const;
+    };
+
+    Response exchange(const Url& url);
+    Connection& connectionFor(const Url& url);
+    std::string requestBytes(const Url& url) const;
+    Response readResponse();
+    void readHeaders(Response& response);
+    void takeCookies(const Response& response, const Url& url);
+
+    std::string readBody(const Response& response, Deadline deadline);
+    std::string readChunked(Deadline deadline);
+    // Reads a body that nobody needs within the time; the connection is
+    // dropped when that fails. A stop is not swallowed.
+    std::string readQuietly(const Response& response, std::chrono::milliseconds limit);
+    void finish(const Response& response);
+
+    std::shared_ptr<const StopSignal> stop_;
+    std::string proxyHost_;
+    int proxyPort_ = 0;
+    std::string userAgent_;
+    CookieJar cookies_;
+    std::unique_ptr<Connection> connection_;
+    int status_ = -1;
+};
+
+} // namespace net

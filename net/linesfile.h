@@ -1,0 +1,31 @@
+#pragma once
+
+// Texts as lists of lines, and the local messages file that holds them.
+
+#include "stopsignal.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace net {
+
+// Lines end in CR LF, LF or CR; a NUL ends the text; a last line without a
+// line end counts; a line end at the very end adds no empty line.
+std::vector<std::string> splitLines(std::string_view text);
+
+// The lines of a file; nothing when it cannot be opened or read.
+std::optional<std::vector<std::string>> readLinesFile(const std::string& path);
+
+// Replaces the file with the lines, each followed by CR LF. The lines go to a
+// new file beside it that then takes its name, so that a reader, or another
+// run writing at the same time, never meets a half-written file.
+[[nodiscard]] bool writeLinesFile(const std::string& path, const std::vector<std::string>& lines);
+
+// The same, with one more try 200 ms after a failed one; false when both
+// failed or a stop came during the pause.
+[[nodiscard]] bool writeLinesFileRetrying(const std::string& path,
+                                          const std::vector<std::string>& lines, StopSignal& stop);
+
+} // namespace net

@@ -1,0 +1,27 @@
+#pragma once
+
+// LoadPromo: the messages made from lines in groups of three (caption, text,
+// link). n lines give (n + 1) div 3 messages: a final group of two lines is
+// a message with an empty link; a single line left over is ignored.
+
+#include "promolist.h"
+
+#include <string>
+#include <vector>
+
+namespace net {
+
+// The messages of the lines, each field cut to 255 characters.
+std::vector<TPromoRecord> promoRecords(const std::vector<std::string>& lines);
+
+// FPromo becomes the messages of the lines; no lines empty it.
+void LoadPromo(PromoList& FPromo, const std::vector<std::string>& lines);
+
+// FPromo becomes the messages of the file. False when the file is missing or
+// cannot be read; FPromo then stays as it was.
+bool LoadPromoFile(PromoList& FPromo, const std::string& path);
+
+// Where the runs keep the messages: DataDir + "infa.txt".
+std::string promoFilePath(const std::string& dataDir);
+
+} // namespace net
