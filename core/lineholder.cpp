@@ -3,26 +3,39 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <iterator>
+#include <stdexcept>
 
 namespace core {
-namespace {
-
-bool keyLess(const auto& a, const auto& b) { return a.key < b.key; }
-
-} // namespace
 
 void LineHolder::clear() {
-    entries_.clear();
+    lines_.clear();
+    keys_.clear();
+    records_.clear();
     pending_.clear();
 }
 
+LineHolder::Record LineHolder::store(std::string_view line) {
+    const std::string key = platform::collationKey(line, platform::CaseRule::Ignore);
+    if (lines_.size() + line.size() > UINT32_MAX || keys_.size() + key.size() > UINT32_MAX)
+        throw std::length_error("the line holder is full");
+    Record r{static_cast<std::uint32_t>(lines_.size()), static_cast<std::uint32_t>(line.size()),
+             static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size())};
+    lines_.append(line);
+    keys_.append(key);
+    return r;
+}
+
 void LineHolder::add(std::string_view line) {
-    Entry entry{std::string(line), platform::collationKey(line, platform::CaseRule::Ignore)};
+    const Record r = store(line);
     if (sorted_)
-        pending_.push_back(std::move(entry));
+        pending_.push_back(r);
     else
-        entries_.push_back(std::move(entry));
+        records_.push_back(r);
+}
+
+void LineHolder::sortRecords(std::vector<Record>& records) const {
+    std::stable_sort(records.begin(), records.end(),
+                     [this](const Record& a, const Record& b) { return key(a) < key(b); });
 }
 
 void LineHolder::setSorted(bool on) {
@@ -33,50 +46,58 @@ void LineHolder::setSorted(bool on) {
         sorted_ = false;
         return;
     }
-    std::stable_sort(entries_.begin(), entries_.end(), keyLess<Entry, Entry>);
+    sortRecords(records_);
+    compact();
     sorted_ = true;
+}
+
+void LineHolder::compact() const {
+    std::string laidOut;
+    laidOut.reserve(lines_.size());
+    for (Record& r : records_) {
+        const std::string_view line = text(r);
+        r.lineOffset = static_cast<std::uint32_t>(laidOut.size());
+        laidOut.append(line);
+    }
+    lines_ = std::move(laidOut);
 }
 
 void LineHolder::assign(const std::vector<std::string>& lines) {
     clear();
-    entries_.reserve(lines.size());
+    std::size_t total = 0;
+    for (const auto& line : lines)
+        total += line.size();
+    lines_.reserve(total);
+    keys_.reserve(total * 2);
+    (sorted_ ? pending_ : records_).reserve(lines.size());
     for (const auto& line : lines)
         add(line);
 }
 
-std::size_t LineHolder::count() const {
-    settle();
-    return entries_.size();
-}
-
-const std::string& LineHolder::at(std::size_t index) const {
-    settle();
-    return entries_.at(index).line;
-}
-
-void LineHolder::settle() const {
-    if (pending_.empty())
-        return;
+void LineHolder::mergePending() const {
     // Inserting one line after another keeps the first of equal lines and
     // drops each later one, also when an equal line was held before.
-    std::stable_sort(pending_.begin(), pending_.end(), keyLess<Entry, Entry>);
-    std::vector<Entry> merged;
-    merged.reserve(entries_.size() + pending_.size());
-    auto held = entries_.begin();
-    const std::string* lastAdded = nullptr;
-    for (auto& entry : pending_) {
-        while (held != entries_.end() && held->key < entry.key)
-            merged.push_back(std::move(*held++));
-        bool heldEqual = held != entries_.end() && held->key == entry.key;
-        bool addedEqual = lastAdded && *lastAdded == entry.key;
-        if (heldEqual || addedEqual)
+    sortRecords(pending_);
+    std::vector<Record> merged;
+    merged.reserve(records_.size() + pending_.size());
+    auto held = records_.begin();
+    std::string_view lastAdded;
+    bool added = false;
+    for (const Record& r : pending_) {
+        const std::string_view k = key(r);
+        while (held != records_.end() && key(*held) < k)
+            merged.push_back(*held++);
+        const bool heldEqual = held != records_.end() && key(*held) == k;
+        if (heldEqual || (added && lastAdded == k))
             continue;
-        merged.push_back(std::move(entry));
-        lastAdded = &merged.back().key;
+        merged.push_back(r);
+        lastAdded = k;
+        added = true;
     }
-    std::move(held, entries_.end(), std::back_inserter(merged));
-    entries_ = std::move(merged);
+    merged.insert(merged.end(), held, records_.end());
+    records_ = std::move(merged);
     pending_.clear();
+    compact();
 }
 
 } // namespace core

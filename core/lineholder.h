@@ -5,6 +5,7 @@
 // are equal when that collation says so.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,21 +29,47 @@ public:
     // Clears the holder, then adds every line of the list in its order.
     void assign(const std::vector<std::string>& lines);
 
-    std::size_t count() const;
-    const std::string& at(std::size_t index) const;
+    std::size_t count() const {
+        settle();
+        return records_.size();
+    }
+    // Valid until the holder next changes.
+    std::string_view at(std::size_t index) const {
+        settle();
+        return text(records_[index]);
+    }
 
 private:
-    struct Entry {
-        std::string line;
-        std::string key; // collation key, case ignored
+    // A line and its collation key (case ignored), kept in two buffers so that
+    // a holder of many lines is a few allocations, sorting moves only these
+    // small records and a search scans the lines alone.
+    struct Record {
+        std::uint32_t lineOffset;
+        std::uint32_t lineSize;
+        std::uint32_t keyOffset;
+        std::uint32_t keySize;
     };
+
+    std::string_view text(const Record& r) const { return {lines_.data() + r.lineOffset, r.lineSize}; }
+    std::string_view key(const Record& r) const { return {keys_.data() + r.keyOffset, r.keySize}; }
+    Record store(std::string_view line);
+    void sortRecords(std::vector<Record>& records) const;
+    // Lays the lines out in holder order, so that reading them in order reads
+    // memory in order; drops the bytes of lines no longer held.
+    void compact() const;
 
     // Lines added while the flag is on wait here and are merged in on the next
     // read, so that a long run of additions costs n log n, not n squared.
-    void settle() const;
+    void settle() const {
+        if (!pending_.empty())
+            mergePending();
+    }
+    void mergePending() const;
 
-    mutable std::vector<Entry> entries_;
-    mutable std::vector<Entry> pending_;
+    mutable std::string lines_;
+    std::string keys_;
+    mutable std::vector<Record> records_;
+    mutable std::vector<Record> pending_;
     bool sorted_ = false;
 };
 

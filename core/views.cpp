@@ -3,7 +3,6 @@
 #include "core/datafile.h"
 #include "platform/text.h"
 
-#include <functional>
 
 namespace core {
 namespace {
@@ -22,36 +21,47 @@ std::string entryText(std::string_view name, std::string_view code, char open, c
     return text;
 }
 
-// Upper-cases each searched text into one reused buffer and looks for the
-// upper-cased pattern in it.
+// Looks for the upper-cased pattern in the upper-cased text, upper-casing
+// the text byte by byte as it goes instead of copying it.
 class Matcher {
 public:
-    explicit Matcher(std::string_view pattern) : pattern_(platform::upperCp1251(pattern)) {}
+    explicit Matcher(std::string_view pattern)
+        : pattern_(platform::upperCp1251(pattern)), upper_(platform::upperCp1251Table()) {}
 
-    bool contains(std::string_view text) {
-        if (pattern_.empty() || text.size() < pattern_.size())
+    bool contains(std::string_view text) const {
+        const std::size_t m = pattern_.size();
+        if (m == 0 || text.size() < m)
             return false;
-        buffer_.resize(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i)
-            buffer_[i] = platform::upperCp1251(text[i]);
-        return buffer_.find(pattern_) != std::string::npos;
+        const char first = pattern_[0];
+        for (std::size_t i = 0, last = text.size() - m; i <= last; ++i) {
+            if (up(text[i]) != first)
+                continue;
+            std::size_t k = 1;
+            while (k < m && up(text[i + k]) == pattern_[k])
+                ++k;
+            if (k == m)
+                return true;
+        }
+        return false;
     }
 
 private:
+    char up(char c) const { return upper_[static_cast<unsigned char>(c)]; }
+
     std::string pattern_;
-    std::string buffer_;
+    const char* upper_;
 };
 
 // Region, second-level and entry nodes; a new group starts whenever the
 // text differs byte for byte from the line before, and a new region always
 // starts a new second-level node.
-ViewTree townTree(const LineHolder& holder, const std::function<bool(std::string_view)>& keep,
-                  std::uint8_t entryImage) {
+template <typename Keep>
+ViewTree townTree(const LineHolder& holder, const Keep& keep, std::uint8_t entryImage) {
     ViewTree tree(3);
     std::string_view prev1, prev2;
     bool first = true;
     for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
-        const std::string& line = holder.at(i);
+        const std::string_view line = holder.at(i);
         if (!keep(line))
             continue;
         std::string_view f1 = field(line, 1), f2 = field(line, 2);
@@ -71,13 +81,13 @@ ViewTree townTree(const LineHolder& holder, const std::function<bool(std::string
 }
 
 // Group and entry nodes (operators by city, acquaintances by group).
-ViewTree groupTree(const LineHolder& holder, const std::function<bool(std::string_view)>& keep,
-                   bool filtered) {
+template <typename Keep>
+ViewTree groupTree(const LineHolder& holder, const Keep& keep, bool filtered) {
     ViewTree tree(2);
     std::string prevGroup;
     bool first = true;
     for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
-        const std::string& line = holder.at(i);
+        const std::string_view line = holder.at(i);
         if (!keep(line))
             continue;
         std::string_view f1 = field(line, 1);
@@ -155,7 +165,7 @@ std::optional<CountryRows> BuildCountryGrid(const LineHolder& shCountry) {
     CountryRows rows;
     rows.reserve(shCountry.count());
     for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
-        const std::string& line = shCountry.at(i);
+        const std::string_view line = shCountry.at(i);
         rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
     }
     return rows;
@@ -198,7 +208,7 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
     Matcher matcher(wanted);
     CountryRows rows;
     for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
-        const std::string& line = shCountry.at(i);
+        const std::string_view line = shCountry.at(i);
         std::string_view f1 = field(line, 1), f2 = field(line, 2);
         bool match = code ? f2 == wanted : matcher.contains(f1) || matcher.contains(f2);
         if (match)

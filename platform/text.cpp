@@ -172,6 +172,8 @@ bool fitsCp1251(std::u16string_view text) {
     return true;
 }
 
+const char* upperCp1251Table() { return codePage().upper.data(); }
+
 char upperCp1251(char c) { return codePage().upper[static_cast<unsigned char>(c)]; }
 
 std::string upperCp1251(std::string_view bytes) {

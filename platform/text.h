@@ -21,6 +21,8 @@ bool fitsCp1251(std::u16string_view text);
 // The byte-wise upper-casing of cp1251 text used by the searches: every letter
 // that has a capital in cp1251 (Latin and Cyrillic, ё, і, ў, ї, є, ґ ...) gets it.
 char upperCp1251(char c);
+// The same as a table of 256 bytes, for loops over long texts.
+const char* upperCp1251Table();
 std::string upperCp1251(std::string_view bytes);
 
 // Comparison by the collation of the user's locale (LC_ALL, LC_COLLATE, LANG).

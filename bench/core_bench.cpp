@@ -1,0 +1,170 @@
+// Loading, building and searching generated data files of growing size.
+
+#include "core/directory.h"
+#include "core/views.h"
+#include "platform/text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+class Silent : public core::Feedback {
+public:
+    void showWait(const std::string&) override {}
+    void hideWait() override {}
+    void showMessage(const std::string&) override {}
+};
+
+const char* const kSyllables[] = {"ка", "ло", "ми", "ну", "ро", "са", "те", "вы", "зо", "бе",
+                                  "гра", "дин", "ск", "ов", "ев", "ин"};
+
+std::string word(std::mt19937& rng, int parts) {
+    std::string w;
+    for (int i = 0; i < parts; ++i)
+        w += kSyllables[rng() % std::size(kSyllables)];
+    return w;
+}
+
+// A data folder with files of n lines shaped like the real ones.
+class Data {
+public:
+    explicit Data(int n) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "telvarix-bench-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        std::mt19937 rng(n);
+        std::ofstream town(dir_ / "town.txt"), mobile(dir_ / "mobile.txt"), country(dir_ / "country.txt");
+        const int regions = std::max(1, n / 1000);
+        for (int i = 0; i < n; ++i) {
+            int r = int(rng() % regions);
+            town << platform::utf8ToCp1251("Область " + std::to_string(r) + "#Район " + word(rng, 2) + "#" +
+                                           word(rng, 3) + "#" + std::to_string(rng() % 100000))
+                 << "\r\n";
+            mobile << platform::utf8ToCp1251("Город " + word(rng, 2) + "#Оператор " + word(rng, 1) + "#" +
+                                             std::to_string(900 + rng() % 100))
+                   << "\r\n";
+            country << platform::utf8ToCp1251(word(rng, 3) + "#" + std::to_string(rng() % 1000)) << "\r\n";
+        }
+    }
+    ~Data() { std::filesystem::remove_all(dir_); }
+    std::string dir() const { return dir_.string() + "/"; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+void setLocale() { setenv("LANG", "ru_RU.UTF-8", 1); }
+
+void BM_LoadBuildTown(benchmark::State& state) {
+    setLocale();
+    Data data(int(state.range(0)));
+    Silent feedback;
+    for (auto _ : state) {
+        core::Directory d;
+        d.LoadTown(data.dir(), feedback);
+        auto tree = core::BuildTownTree(d.shTown);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_LoadBuildMobile(benchmark::State& state) {
+    setLocale();
+    Data data(int(state.range(0)));
+    Silent feedback;
+    for (auto _ : state) {
+        core::Directory d;
+        d.LoadMobile(data.dir(), feedback);
+        auto tree = core::BuildMobileTree(d.shMobile);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_LoadBuildCountry(benchmark::State& state) {
+    setLocale();
+    Data data(int(state.range(0)));
+    Silent feedback;
+    for (auto _ : state) {
+        core::Directory d;
+        // The second load is the costly one: every line is added while the flag is on.
+        d.LoadCountry(data.dir(), feedback);
+        d.LoadCountry(data.dir(), feedback);
+        auto rows = core::BuildCountryGrid(d.shCountry);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SearchTown(benchmark::State& state) {
+    setLocale();
+    Data data(int(state.range(0)));
+    Silent feedback;
+    core::Directory d;
+    d.LoadTown(data.dir(), feedback);
+    const std::string pattern = platform::utf8ToCp1251("ро");
+    for (auto _ : state) {
+        auto tree = core::SearchTown(d.shTown, pattern);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// A city's code or name: few entries match, the scan is the whole cost.
+void BM_SearchTownSelective(benchmark::State& state) {
+    setLocale();
+    Data data(int(state.range(0)));
+    Silent feedback;
+    core::Directory d;
+    d.LoadTown(data.dir(), feedback);
+    const std::string pattern = "#4242";
+    for (auto _ : state) {
+        auto tree = core::SearchTown(d.shTown, pattern);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SearchMobile(benchmark::State& state) {
+    setLocale();
+    Data data(int(state.range(0)));
+    Silent feedback;
+    core::Directory d;
+    d.LoadMobile(data.dir(), feedback);
+    const std::string pattern = "95";
+    for (auto _ : state) {
+        auto tree = core::SearchMobile(d.shMobile, pattern);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SearchCountry(benchmark::State& state) {
+    setLocale();
+    Data data(int(state.range(0)));
+    Silent feedback;
+    core::Directory d;
+    d.LoadCountry(data.dir(), feedback);
+    const std::string pattern = platform::utf8ToCp1251("КА");
+    for (auto _ : state) {
+        auto rows = core::SearchCountry(d.shCountry, pattern);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+#define SIZES RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity()
+
+BENCHMARK(BM_LoadBuildTown)->SIZES;
+BENCHMARK(BM_LoadBuildMobile)->SIZES;
+BENCHMARK(BM_LoadBuildCountry)->SIZES;
+BENCHMARK(BM_SearchTown)->SIZES;
+BENCHMARK(BM_SearchTownSelective)->SIZES;
+BENCHMARK(BM_SearchMobile)->SIZES;
+BENCHMARK(BM_SearchCountry)->SIZES;
+
+} // namespace
