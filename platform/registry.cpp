@@ -26,8 +26,8 @@ bool sameName(std::string_view a, std::string_view b) {
 std::string_view trimSpaces(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' ||
-                          s.back() == '\n'))
+    while (!s.empty() &&
+           (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
         s.remove_suffix(1);
     return s;
 }
@@ -79,8 +79,8 @@ std::string proxyServerFromUrl(std::string_view url) {
     // The port follows the last colon outside an IPv6 literal's brackets.
     auto colon = s.rfind(':');
     auto bracket = s.rfind(']');
-    bool hasPort = colon != std::string_view::npos &&
-                   (bracket == std::string_view::npos || colon > bracket);
+    bool hasPort =
+        colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket);
     if (hasPort && colon + 1 == s.size()) {
         s.remove_suffix(1);
         hasPort = false;

@@ -1,10 +1,11 @@
 #include "net/httpclient.h"
 #include "net/netfailure.h"
 #include "net/proxysettings.h"
+#include "promptly.h"
 #include "scriptserver.h"
 
-#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using nettest::answer;
 using nettest::Reply;
@@ -269,11 +270,14 @@ TEST(HttpStop, SilentServerStopsPromptly) {
     ScriptServer server;
     server.play({{}, false, true});
     Client c;
-    auto fetch = std::async(std::launch::async, [&] { return c.http.Get(server.address("/")); });
-    ASSERT_TRUE(server.waitForRequests(1, 10s));
-    c.stop->request();
-    ASSERT_EQ(fetch.wait_for(10s), std::future_status::ready);
-    EXPECT_THROW(fetch.get(), net::NetFailure);
+    std::thread stopper([&] {
+        if (server.waitForRequests(1, 10s))
+            c.stop->request();
+    });
+    nettest::finishesPromptly(
+        [&] { EXPECT_THROW(c.http.Get(server.address("/")), net::NetFailure); }, "the fetch");
+    stopper.join();
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 } // namespace

@@ -1,0 +1,276 @@
+#include "net/getthread.h"
+#include "net/makerserver.h"
+#include "net/runregistry.h"
+#include "net/versioncheck.h"
+#include "plantedregistry.h"
+#include "platform/text.h"
+#include "promptly.h"
+#include "recordinghost.h"
+#include "scriptserver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using nettest::answer;
+using nettest::PlantedRegistry;
+using nettest::RecordingHost;
+using nettest::Reply;
+using nettest::ScriptServer;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kMessages = "Caption one\nText one\nhttp://one/\nCaption two\nText two\n";
+
+class Run : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("telvarix-run-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        dataDir_ = dir_.string() + "/";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    net::RunSetup setup(const std::string& proxyServer = "") const {
+        auto registry = std::make_shared<PlantedRegistry>(PlantedRegistry::withProxy(proxyServer));
+        return {dataDir_, server_.hostPort(), registry};
+    }
+    // One run from start to end.
+    void runOnce(net::RunSetup s) {
+        net::TGetThread run(host_, std::move(s));
+        run.wait();
+        EXPECT_TRUE(run.finished());
+    }
+    void runOnce() { runOnce(setup()); }
+
+    std::string localFile() const { return dataDir_ + "infa.txt"; }
+    std::optional<std::string> localBytes() const {
+        std::ifstream in(localFile(), std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void plantLocalFile(const std::string& bytes) const {
+        std::ofstream(localFile(), std::ios::binary) << bytes;
+    }
+    std::vector<std::string> targets() const {
+        std::vector<std::string> t;
+        for (const auto& r : server_.requests())
+            t.push_back(r.target());
+        return t;
+    }
+
+    fs::path dir_;
+    std::string dataDir_;
+    ScriptServer server_;
+    RecordingHost host_;
+};
+
+TEST_F(Run, MessagesThenVersionThenOffer) {
+    for (bool yes : {true, false}) {
+        ScriptServer server;
+        server.play(answer("200 OK", kMessages));
+        server.play(answer("200 OK", "2.3"));
+        RecordingHost host;
+        host.answer = yes;
+        net::TGetThread run(host, {dataDir_, server.hostPort(),
+                                   std::make_shared<PlantedRegistry>(PlantedRegistry())});
+        run.wait();
+
+        auto got = server.requests();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].target(), "/phone/infa.txt");
+        EXPECT_EQ(got[1].target(), "/phone/version.txt");
+        EXPECT_EQ(server.connections(), 1);
+        EXPECT_EQ(host.proxies, std::vector<std::string>{"|"});
+        EXPECT_EQ(localBytes(),
+                  "Caption one\r\nText one\r\nhttp://one/\r\nCaption two\r\nText two\r\n");
+        ASSERT_EQ(host.loads.size(), 1u);
+        EXPECT_EQ(host.loads[0].size(), 5u);
+        EXPECT_EQ(host.loads[0][4], "Text two");
+        ASSERT_EQ(host.offers.size(), 1u);
+        EXPECT_EQ(host.offers[0].caption, net::offerCaption());
+        EXPECT_EQ(host.offers[0].text, net::offerText("2.3"));
+        if (yes) {
+            EXPECT_EQ(host.opened, std::vector<std::string>{server.address("/products/phones/")});
+        } else {
+            EXPECT_TRUE(host.opened.empty());
+        }
+    }
+}
+
+TEST_F(Run, MessagesStepOutcomes) {
+    struct Case {
+        std::string name;
+        Reply infa;
+        bool redirectLoop;
+        std::string file;                       // the local file afterwards
+        std::optional<std::size_t> loadedLines; // nothing: LoadPromo not called
+        bool versionAsked;
+    } cases[] = {
+        {"200", answer("200 OK", "a\nb\rc"), false, "a\r\nb\r\nc\r\n", 3, true},
+        {"200 empty", answer("200 OK", ""), false, "", 0, true},
+        {"203", answer("203 Non-Authoritative", kMessages), false, "old\r\n", 5, true},
+        {"404", answer("404 Not Found", "no"), false, "old\r\n", std::nullopt, false},
+        {"500", answer("500 Error", ""), false, "old\r\n", std::nullopt, false},
+        {"redirect limit", answer("302 Found", "x", "Location: /phone/infa.txt\r\n"), true,
+         "old\r\n", 0, true},
+    };
+    for (const auto& c : cases) {
+        ScriptServer server;
+        server.serve("/phone/infa.txt", c.infa);
+        server.serve("/phone/version.txt", answer("200 OK", "1.0"));
+        RecordingHost host;
+        plantLocalFile("old\r\n");
+        net::TGetThread run(host, {dataDir_, server.hostPort(),
+                                   std::make_shared<PlantedRegistry>(PlantedRegistry())});
+        run.wait();
+        auto got = server.requests();
+        std::size_t infaRequests = c.redirectLoop ? 15 : 1;
+        ASSERT_EQ(got.size(), infaRequests + (c.versionAsked ? 1 : 0)) << c.name;
+        if (c.versionAsked) {
+            EXPECT_EQ(got.back().target(), "/phone/version.txt") << c.name;
+        }
+        EXPECT_EQ(localBytes(), c.file) << c.name;
+        ASSERT_EQ(host.loads.size(), c.loadedLines ? 1u : 0u) << c.name;
+        if (c.loadedLines) {
+            EXPECT_EQ(host.loads[0].size(), *c.loadedLines) << c.name;
+        }
+        EXPECT_TRUE(host.offers.empty()) << c.name;
+    }
+}
+
+TEST_F(Run, VersionTextsOverTheWire) {
+    struct Case {
+        Reply version;
+        bool offer;
+        std::string shown;
+    } cases[] = {
+        {answer("200 OK", "2.3"), true, "2.3"},
+        {answer("200 OK", " 2.3 "), true, " 2.3 "},
+        {answer("200 OK", "2.3\r\n"), false, ""},
+        {answer("200 OK", "2,3"), false, ""},
+        {answer("200 OK", "2.2"), false, ""},
+        {answer("200 OK", "10"), true, "10"},
+        {answer("200 OK", "2.3" + std::string(300, ' ')), true, "2.3" + std::string(252, ' ')},
+        {answer("404 Not Found", "2.3"), false, ""},
+    };
+    for (const auto& c : cases) {
+        ScriptServer server;
+        server.serve("/phone/infa.txt", answer("200 OK", kMessages));
+        server.serve("/phone/version.txt", c.version);
+        RecordingHost host;
+        host.answer = false;
+        net::TGetThread run(host, {dataDir_, server.hostPort(),
+                                   std::make_shared<PlantedRegistry>(PlantedRegistry())});
+        run.wait();
+        EXPECT_EQ(host.loads.size(), 1u);
+        ASSERT_EQ(host.offers.size(), c.offer ? 1u : 0u) << c.version.bytes;
+        if (c.offer) {
+            EXPECT_EQ(host.offers[0].text, net::offerText(c.shown));
+        }
+    }
+}
+
+TEST_F(Run, ProxyPortThatIsNoNumberEndsTheRunBeforeAnyRequest) {
+    for (std::string value : {"127.0.0.1:letters", "http=127.0.0.1:3128;https=127.0.0.1:3129"}) {
+        RecordingHost host;
+        net::TGetThread run(host, setup(value));
+        run.wait();
+        EXPECT_EQ(host.proxies.size(), 1u) << value;
+        EXPECT_TRUE(host.loads.empty()) << value;
+    }
+    EXPECT_EQ(server_.connections(), 0);
+    EXPECT_FALSE(localBytes());
+}
+
+TEST_F(Run, ThroughTheProxy) {
+    // The scripted server plays the proxy; the maker's server is never resolved.
+    server_.play(answer("200 OK", kMessages));
+    server_.play(answer("200 OK", "2.3"));
+    auto registry =
+        std::make_shared<PlantedRegistry>(PlantedRegistry::withProxy(server_.hostPort()));
+    runOnce({dataDir_, "www.korvantex.ru", registry});
+    EXPECT_EQ(targets(),
+              (std::vector<std::string>{"http://www.korvantex.ru:80/phone/infa.txt",
+                                        "http://www.korvantex.ru:80/phone/version.txt"}));
+    EXPECT_EQ(host_.proxies, std::vector<std::string>{server_.hostPort().replace(9, 1, "|")});
+    EXPECT_EQ(host_.opened, std::vector<std::string>{"http://www.korvantex.ru/products/phones/"});
+}
+
+TEST_F(Run, LocalFileThatCannotBeWrittenEndsTheRun) {
+    server_.serve("/phone/infa.txt", answer("200 OK", kMessages));
+    server_.serve("/phone/version.txt", answer("200 OK", "2.3"));
+    auto s = setup();
+    s.dataDir = dataDir_ + "missing/";
+    auto start = std::chrono::steady_clock::now();
+    runOnce(s);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms); // the one retry
+    EXPECT_EQ(targets(), std::vector<std::string>{"/phone/infa.txt"});
+    EXPECT_TRUE(host_.loads.empty());
+    EXPECT_TRUE(host_.offers.empty());
+}
+
+// Quitting: the window stops every run and waits; that must end at once
+// however the runs hang, and no run may touch the window afterwards.
+TEST_F(Run, QuitWhileTheServerNeverAnswers) {
+    server_.serve("/phone/infa.txt", {{}, false, true});
+    net::RunRegistry runs(host_);
+    ASSERT_TRUE(runs.start(setup()));
+    ASSERT_TRUE(runs.start(setup()));
+    ASSERT_TRUE(server_.waitForRequests(2, 10s));
+    EXPECT_EQ(runs.running(), 2u);
+    host_.close();
+    nettest::finishesPromptly([&] { runs.stopAll(); }, "stopping the runs");
+    EXPECT_EQ(runs.running(), 0u);
+    EXPECT_EQ(host_.callsAfterClose(), 0);
+    EXPECT_FALSE(runs.start(setup()));
+}
+
+TEST_F(Run, QuitWhileTheOfferIsOpen) {
+    server_.serve("/phone/infa.txt", answer("200 OK", kMessages));
+    server_.serve("/phone/version.txt", answer("200 OK", "2.3"));
+    host_.answer = std::nullopt;
+    net::RunRegistry runs(host_);
+    ASSERT_TRUE(runs.start(setup()));
+    ASSERT_TRUE(host_.waitFor([](auto& h) { return h.offers.size() == 1; }, 10s));
+    host_.close();
+    nettest::finishesPromptly([&] { runs.stopAll(); }, "stopping the runs");
+    EXPECT_EQ(host_.callsAfterClose(), 0);
+}
+
+TEST_F(Run, SeveralRunsAtOnceEachAsk) {
+    server_.serve("/phone/infa.txt", answer("200 OK", kMessages));
+    server_.serve("/phone/version.txt", answer("200 OK", "2.3"));
+    host_.answer = std::nullopt;
+    net::RunRegistry runs(host_);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(runs.start(setup()));
+    ASSERT_TRUE(host_.waitFor([](auto& h) { return h.offers.size() == 3; }, 10s));
+    EXPECT_EQ(host_.loads.size(), 3u);
+    EXPECT_EQ(server_.connections(), 3);
+    EXPECT_EQ(localBytes(),
+              "Caption one\r\nText one\r\nhttp://one/\r\nCaption two\r\nText two\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    runs.stopAll();
+}
+
+TEST(MakerServer, EnvironmentOverridesTheBuild) {
+    unsetenv("TELVARIX_SERVER");
+    const std::string built = net::makerServer();
+    EXPECT_FALSE(built.empty());
+    setenv("TELVARIX_SERVER", "127.0.0.1:8123", 1);
+    EXPECT_EQ(net::makerServer(), "127.0.0.1:8123");
+    EXPECT_EQ(net::makerAddress("/support/"), "http://127.0.0.1:8123/support/");
+    setenv("TELVARIX_SERVER", "  ", 1);
+    EXPECT_EQ(net::makerServer(), built);
+    unsetenv("TELVARIX_SERVER");
+}
+
+} // namespace

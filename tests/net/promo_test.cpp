@@ -1,0 +1,186 @@
+#include "net/linesfile.h"
+#include "net/loadpromo.h"
+#include "net/promopicker.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> numbered(int n) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= n; ++i)
+        lines.push_back("line" + std::to_string(i));
+    return lines;
+}
+
+TEST(LoadPromo, GroupsOfThreeLines) {
+    using R = net::TPromoRecord;
+    struct Case {
+        int lines;
+        std::vector<R> want;
+    } cases[] = {
+        {6, {R{"line1", "line2", "line3"}, R{"line4", "line5", "line6"}}},
+        {7, {R{"line1", "line2", "line3"}, R{"line4", "line5", "line6"}}},
+        {3, {R{"line1", "line2", "line3"}}},
+        {2, {R{"line1", "line2", ""}}},
+        {5, {R{"line1", "line2", "line3"}, R{"line4", "line5", ""}}},
+        {1, {}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        net::PromoList list;
+        list.replace({R{"old", "old", "old"}});
+        net::LoadPromo(list, numbered(c.lines));
+        EXPECT_EQ(*list.snapshot(), c.want) << c.lines << " lines";
+    }
+}
+
+TEST(LoadPromo, FieldsCutTo255) {
+    std::vector<std::string> lines = {std::string(300, 'c'), "", std::string(256, 'l')};
+    auto records = net::promoRecords(lines);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Caption, std::string(255, 'c'));
+    EXPECT_EQ(records[0].Text, "");
+    EXPECT_EQ(records[0].Link, std::string(255, 'l'));
+}
+
+TEST(SplitLines, LineEnds) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {std::string("a\nb\0c\nd", 7), {"a", "b"}},
+        {"\n", {""}},
+        {"", {}},
+        {"\xcf\xf0\xe8", {"\xcf\xf0\xe8"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(net::splitLines(c.text), c.want);
+}
+
+class PromoFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("telvarix-promo-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path() const { return (dir_ / "infa.txt").string(); }
+    std::string bytes() const {
+        std::ifstream in(path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PromoFile, WrittenWithCrLfAfterEveryLineAndReadBack) {
+    ASSERT_TRUE(net::writeLinesFile(path(), {"Caption", "", "http://x/"}));
+    EXPECT_EQ(bytes(), "Caption\r\n\r\nhttp://x/\r\n");
+    ASSERT_TRUE(net::writeLinesFile(path(), {}));
+    EXPECT_EQ(bytes(), "");
+    ASSERT_TRUE(net::writeLinesFile(path(), {"a", "b"}));
+    net::PromoList list;
+    ASSERT_TRUE(net::LoadPromoFile(list, path()));
+    EXPECT_EQ(*list.snapshot(), (std::vector<net::TPromoRecord>{{"a", "b", ""}}));
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(PromoFile, MissingOrUnreadableLeavesTheList) {
+    net::PromoList list;
+    list.replace({{"kept", "kept", "kept"}});
+    EXPECT_FALSE(net::LoadPromoFile(list, path()));
+    fs::create_directory(path()); // a folder cannot be read as a file
+    EXPECT_FALSE(net::LoadPromoFile(list, path()));
+    EXPECT_EQ(list.snapshot()->size(), 1u);
+    EXPECT_EQ(list.snapshot()->front().Caption, "kept");
+}
+
+TEST_F(PromoFile, WriteFailsTwiceIntoAMissingFolder) {
+    net::StopSignal stop;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(net::writeLinesFileRetrying((dir_ / "none" / "infa.txt").string(), {"a"}, stop));
+    // The second try came after the pause.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+}
+
+TEST(PromoPicker, FirstPicks) {
+    struct Case {
+        int messages;
+        std::vector<int> picks; // from 1
+    } cases[] = {
+        {3, {1, 1, 3, 1, 1, 3, 1, 1}},
+        {2, {1, 1, 2, 1, 1, 2, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        net::PromoList list;
+        net::LoadPromo(list, numbered(3 * c.messages));
+        net::PromoPicker picker;
+        // An empty list draws nothing, so the order is the same after it.
+        net::PromoList empty;
+        EXPECT_FALSE(picker.Timer1Timer(empty));
+        std::vector<int> got;
+        for (std::size_t i = 0; i < c.picks.size(); ++i) {
+            auto r = picker.Timer1Timer(list);
+            ASSERT_TRUE(r);
+            got.push_back((std::stoi(r->Caption.substr(4)) + 2) / 3);
+        }
+        EXPECT_EQ(got, c.picks) << c.messages << " messages";
+    }
+}
+
+// A reader never sees a list of one load mixed with another, while several
+// writers replace it at once.
+TEST(PromoList, ReadersSeeWholeLists) {
+    net::PromoList list;
+    std::atomic<bool> done{false};
+    std::vector<std::thread> writers;
+    for (int w = 1; w <= 3; ++w) {
+        writers.emplace_back([&, w] {
+            for (int round = 0; round < 2000; ++round) {
+                std::string tag = std::to_string(w) + "." + std::to_string(round);
+                std::vector<std::string> lines;
+                for (int k = 0; k < 3 * (round % 5 + 1); ++k)
+                    lines.push_back(tag);
+                net::LoadPromo(list, lines);
+            }
+        });
+    }
+    std::thread reader([&] {
+        while (!done) {
+            auto records = list.snapshot();
+            for (const auto& r : *records) {
+                ASSERT_EQ(r.Caption, records->front().Caption);
+                ASSERT_EQ(r.Link, records->front().Caption);
+            }
+            if (!records->empty()) {
+                int round = std::stoi(records->front().Caption.substr(2));
+                ASSERT_EQ(records->size(), static_cast<std::size_t>(round % 5 + 1));
+            }
+        }
+    });
+    for (auto& t : writers)
+        t.join();
+    done = true;
+    reader.join();
+}
+
+} // namespace
