@@ -3,12 +3,14 @@
 #include "chmfile.h"
 #include "opener.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QSplitter>
@@ -115,10 +117,11 @@ public:
 
     void setFile(const ChmFile* file) { file_ = file; }
 
-    QVariant loadResource(int type, const QUrl& name) override {
+    // Only what the help file holds: a page never reads the disk or the net.
+    QVariant loadResource(int, const QUrl& name) override {
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
         if (!file_ || url.scheme() != kScheme)
-            return QTextBrowser::loadResource(type, name);
+            return {};
         const std::optional<QByteArray> data = file_->read(url.path());
         if (!data)
             return {};
@@ -132,8 +135,12 @@ protected:
             QTextBrowser::doSetSource(url, type);
             return;
         }
-        // A web or mail address in a page: the desktop opens it, the page stays.
-        openAddress(url.toString());
+        // A web or mail address in a page: the desktop opens it and the page
+        // stays. Other kinds (local files, programs) are not followed.
+        static const QStringList external{QStringLiteral("http"), QStringLiteral("https"),
+                                          QStringLiteral("mailto")};
+        if (external.contains(url.scheme().toLower()))
+            openAddress(url.toString());
     }
 
 private:
@@ -180,7 +187,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Справка Telvarix"));
     // An open help window must not keep the program alive after its main window closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(760, 540);
+    resize(820, 580);
 
     browser_ = new HelpBrowser(this);
     browser_->setOpenExternalLinks(false);
@@ -191,12 +198,19 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     contents_->setHeaderHidden(true);
     contents_->setRootIsDecorated(false);
     contents_->setFrameShape(QFrame::NoFrame);
+    contents_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contents_->setTextElideMode(Qt::ElideNone);
+    contents_->setWordWrap(true);
+    // A pale blue pane sets the contents apart from the page.
+    QPalette pane = contents_->palette();
+    pane.setColor(QPalette::Base, QColor(0xe4, 0xf0, 0xfa));
+    contents_->setPalette(pane);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(contents_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 560});
+    splitter->setSizes({230, 590});
     splitter->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);

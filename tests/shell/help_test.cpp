@@ -2,6 +2,7 @@
 
 #include "platform/desktop/chmfile.h"
 #include "platform/desktop/helpviewer.h"
+#include "platform/desktop/opener.h"
 #include "shell/HtmlHlp.h"
 #include "shell/messages.h"
 
@@ -76,6 +77,7 @@ private slots:
     void cleanup();
     void startPageShownFromTheBuiltFile();
     void linkBetweenPagesLoadsThePage();
+    void addressesOutsideTheFileGoToTheDesktop();
     void missingPageFallsBackToTheStartPage();
     void topicWithoutPageOpensTheFilesStartPage();
     void failureShowsOneMessagePerCall_data();
@@ -174,6 +176,28 @@ void HelpTest::linkBetweenPagesLoadsThePage() {
     QTest::mouseClick(viewer->contents()->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(browser->documentTitle(), QStringLiteral("Значок в области уведомлений"));
     QVERIFY(messages_.isEmpty());
+}
+
+void HelpTest::addressesOutsideTheFileGoToTheDesktop() {
+    QList<QUrl> opened;
+    platform::setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    platform::HelpViewer viewer;
+    QVERIFY(viewer.showTopic(QString::fromLatin1(shell::kStartTopic)));
+    QTextBrowser* browser = viewer.browser();
+
+    browser->setSource(QUrl(QStringLiteral("http://example.invalid/phone/")));
+    browser->setSource(QUrl(QStringLiteral("file:///etc/passwd")));
+    platform::setUrlOpener({});
+
+    QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("http://example.invalid/phone/"))});
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("chm:/startup.html")));
+    QVERIFY(browser
+                ->loadResource(QTextDocument::ImageResource,
+                               QUrl(QStringLiteral("file:///usr/share/pixmaps/debian-logo.png")))
+                .isNull());
 }
 
 void HelpTest::missingPageFallsBackToTheStartPage() {
