@@ -3,6 +3,8 @@
 #include "core/datafile.h"
 #include "platform/desktop/opener.h"
 #include "platform/paths.h"
+#include "shell/HtmlHlp.h"
+#include "shell/about.h"
 #include "shell/countrygrid.h"
 #include "shell/directorytree.h"
 #include "shell/historybox.h"
@@ -12,7 +14,10 @@
 #include "shell/wait.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
 #include <QLocale>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -59,7 +64,9 @@ std::string boxBytes(const HistoryBox* box) { return shell::toCp1251(box->curren
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
+    : QWidget(parent), FormStorage1(*this, iniFileName),
+      startWord_(QCoreApplication::arguments().value(1)) {
     setObjectName(QStringLiteral("frmMain"));
     FormCreate();
     setWindowIcon(QIcon(QStringLiteral(":/art/telvarix16.png")));
@@ -138,6 +145,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     treeFriends = makeTree(TabSheet4, QStringLiteral("treeFriends"));
 
     layout->addWidget(makeBottomStrip());
+    makeTray();
 
     connect(btnFindTown, &QToolButton::clicked, this, &TfrmMain::btnFindTownClick);
     connect(btnFindMobil, &QToolButton::clicked, this, &TfrmMain::btnFindMobilClick);
@@ -146,6 +154,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     connect(RxSpeedButton1, &QToolButton::clicked, this, &TfrmMain::RxSpeedButton1Click);
     connect(btnEdit, &QToolButton::clicked, this, &TfrmMain::btnEditClick);
     connect(btnClose, &QToolButton::clicked, this, &TfrmMain::btnCloseClick);
+    connect(btnAbout, &QToolButton::clicked, this, &TfrmMain::btnAboutClick);
+    connect(RxSpeedButton2, &QToolButton::clicked, this, &TfrmMain::RxSpeedButton2Click);
     connect(pcMain, &QTabWidget::currentChanged, this, [this](int index) {
         pcMainChange();
         TabSheetShow(index);
@@ -160,7 +170,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
         move(screen->availableGeometry().center() - QPoint(406 / 2, 428 / 2));
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() { FormStorage1.saveOnDestroy(); }
 
 QString TfrmMain::mainCaption() {
     // The general number format: up to 15 significant digits, no trailing zeros.
@@ -243,8 +253,13 @@ void TfrmMain::placeRightButtons() {
 void TfrmMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
+        // The store restores the place and the boxes ahead of the window's
+        // own first-show steps; the tray's hide and show do not come here again.
         shown_ = true;
+        FormStorage1.restore();
         FormShow();
+        if (minimizeAfterShow_)
+            QTimer::singleShot(0, this, &TfrmMain::minimizeApplication);
     }
 }
 
@@ -253,8 +268,12 @@ void TfrmMain::FormShow() {
         DataDir = platform::executableDir().substr(0, core::kMaxLine);
     RxSpeedButton1Click();
     pcMain->setCurrentIndex(0);
-    pcMainChange();
     TabSheetShow(0);
+    // The About window comes first, before the main window is on screen,
+    // unless the first argument is the word that turns it off.
+    if (startWord_.toUpper() != QLatin1String("KORVANTEX"))
+        btnAboutClick();
+    pcMainChange();
 }
 
 void TfrmMain::RxSpeedButton1Click() {
@@ -337,9 +356,106 @@ void TfrmMain::btnEditClick() {
     platform::openFile(QString::fromStdString(DataDir + files[index]));
 }
 
+void TfrmMain::btnAboutClick() {
+    createAbout(directory_);
+    frmAbout()->exec();
+}
+
 void TfrmMain::btnCloseClick() { close(); }
 
+void TfrmMain::RxSpeedButton2Click() { shell::ShowHelp(shell::kStartTopic); }
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    FormStorage1.saveOnClose();
+    RxTrayIcon1->hide();
+    QWidget::closeEvent(event);
+    // Closing the main window ends the program, whatever else is open.
+    QCoreApplication::quit();
+}
+
+void TfrmMain::makeTray() {
+    RxTrayIcon1 = new QSystemTrayIcon(QIcon(QStringLiteral(":/art/telvarix16.png")), this);
+    RxTrayIcon1->setObjectName(QStringLiteral("RxTrayIcon1"));
+    RxTrayIcon1->setToolTip(shell::kAppTitle);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = PopupMenu1->addAction(QIcon(QStringLiteral(":/art/node0.png")), QStringLiteral("Восстановить"));
+    QFont bold = N1->font();
+    bold.setBold(true);
+    N1->setFont(bold);
+    PopupMenu1->setDefaultAction(N1);
+    N2 = PopupMenu1->addAction(QStringLiteral("О программе"));
+    N3 = PopupMenu1->addSeparator();
+    N4 = PopupMenu1->addAction(QStringLiteral("Выход"));
+    RxTrayIcon1->setContextMenu(PopupMenu1);
+    connect(N1, &QAction::triggered, this, &TfrmMain::N1Click);
+    connect(N2, &QAction::triggered, this, &TfrmMain::btnAboutClick);
+    connect(N4, &QAction::triggered, this, &TfrmMain::btnCloseClick);
+    connect(RxTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // A click restores; a double-click chooses the menu's default item,
+        // which restores too; the middle button does nothing.
+        if (reason == QSystemTrayIcon::Trigger)
+            RxTrayIcon1Click();
+        else if (reason == QSystemTrayIcon::DoubleClick)
+            N1Click();
+    });
+}
+
 void TfrmMain::minimizeApplication() { showMinimized(); }
+
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (isMinimized() && !(change->oldState() & Qt::WindowMinimized))
+        // Once the minimise is done, the way the window manager sees it.
+        QTimer::singleShot(0, this, &TfrmMain::AppEvents1Minimize);
+}
+
+void TfrmMain::AppEvents1Minimize() {
+    if (inTray_ || !isMinimized())
+        return;
+    // Without a notification area the program stays an ordinary minimised
+    // window: the user must never lose it.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    inTray_ = true;
+    hide();
+    RxTrayIcon1->show();
+}
+
+void TfrmMain::RxTrayIcon1Click() { restoreFromTray(); }
+
+void TfrmMain::N1Click() { restoreFromTray(); }
+
+void TfrmMain::restoreFromTray() {
+    // Back in the normal, not maximised, state; the icon goes.
+    inTray_ = false;
+    QWidget::setWindowState(Qt::WindowNoState);
+    show();
+    raise();
+    activateWindow();
+    RxTrayIcon1->hide();
+}
+
+void TfrmMain::bringForward() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // The open About window is the one to come forward.
+        modal->show();
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
+    if (inTray_)
+        return restoreFromTray();
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel1 && event->type() == QEvent::Resize)
@@ -362,3 +478,102 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+// The settings store's view of the window. The normal rectangle is the
+// window's own area on the screen (without the window manager's frame), so
+// that what is saved is given back exactly.
+
+platform::WindowPlacement TfrmMain::placement() const {
+    platform::WindowPlacement p;
+    if (isMaximized())
+        p.showCmd = platform::showcmd::ShowMaximized;
+    else if (QWidget::isMinimized())
+        p.showCmd = platform::showcmd::ShowMinimized;
+    else
+        p.showCmd = QWidget::isVisible() ? platform::showcmd::ShowNormal : platform::showcmd::Hide;
+    p.maxPosition = maxPosition_;
+    const QRect normal = (isMaximized() || QWidget::isMinimized() || inTray_) && normalGeometry().isValid()
+                             ? normalGeometry()
+                             : geometry();
+    p.normalPosition = {normal.left(), normal.top(), normal.left() + normal.width(),
+                        normal.top() + normal.height()};
+    return p;
+}
+
+void TfrmMain::setPlacement(const platform::WindowPlacement& placement) {
+    const platform::Rect& r = placement.normalPosition;
+    setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    maxPosition_ = placement.maxPosition;
+}
+
+bool TfrmMain::applicationMinimized() const { return inTray_ || QWidget::isMinimized(); }
+
+platform::Size TfrmMain::screenSize() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? platform::Size{s->geometry().width(), s->geometry().height()} : platform::Size{};
+}
+
+int TfrmMain::pixelsPerInch() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? qRound(s->logicalDotsPerInch()) : 96;
+}
+
+platform::Size TfrmMain::frameSize() const {
+    // Half the frame's extra width, and its bottom, as a sizing border.
+    const QRect frame = frameGeometry(), inner = geometry();
+    return {std::max(0, (frame.width() - inner.width()) / 2), std::max(0, frame.bottom() - inner.bottom())};
+}
+
+void TfrmMain::setMaximizedPosition(platform::Point position) { maxPosition_ = position; }
+
+void TfrmMain::setWindowState(State state) {
+    QWidget::setWindowState(state == State::Maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+    update();
+}
+
+void TfrmMain::postMinimize() { minimizeAfterShow_ = true; }
+
+void TfrmMain::useDesignedPosition() {
+    // The window is centred when it is made; a stored place given after that
+    // simply replaces it, so nothing has to be switched off here.
+}
+
+HistoryBox* TfrmMain::boxNamed(const std::string& component) const {
+    for (HistoryBox* box : {search, searchmobil, searchcountry, cbFindFriends})
+        if (box->objectName().toStdString() == component)
+            return box;
+    return nullptr;
+}
+
+std::optional<std::string> TfrmMain::boxText(const std::string& component) const {
+    if (const HistoryBox* box = boxNamed(component))
+        return shell::toCp1251(box->currentText());
+    return std::nullopt;
+}
+
+void TfrmMain::setBoxText(const std::string& component, const std::string& text) {
+    if (HistoryBox* box = boxNamed(component))
+        box->setEditText(shell::fromCp1251(text));
+}
+
+std::optional<std::vector<std::string>> TfrmMain::boxItems(const std::string& component) const {
+    const HistoryBox* box = boxNamed(component);
+    if (!box)
+        return std::nullopt;
+    std::vector<std::string> items;
+    for (const QString& line : box->history())
+        items.push_back(shell::toCp1251(line));
+    return items;
+}
+
+void TfrmMain::setBoxItems(const std::string& component, const std::vector<std::string>& items) {
+    HistoryBox* box = boxNamed(component);
+    if (!box)
+        return;
+    QStringList lines;
+    for (const auto& item : items)
+        lines << shell::fromCp1251(item);
+    box->setHistory(lines);
+}
+
+void TfrmMain::showError(const QString& text) { shell::showError(text); }

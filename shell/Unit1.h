@@ -5,8 +5,11 @@
 
 #include "core/directory.h"
 #include "core/views.h"
+#include "shell/formstorage.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
@@ -17,10 +20,12 @@ class CountryGrid;
 class DirectoryTree;
 class HistoryBox;
 
-class TfrmMain : public QWidget, private core::ViewSink {
+class TfrmMain : public QWidget, private core::ViewSink, private TFormStorage::Host {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // iniFileName: the settings file, a bare name for the user's configuration folder.
+    explicit TfrmMain(QWidget* parent = nullptr,
+                      std::string_view iniFileName = platform::kSettingsFileName);
     ~TfrmMain() override;
 
     static constexpr double ProgramVersion = 2.2;
@@ -32,6 +37,8 @@ public:
     // Where the data files are read from; the first show sets it from the
     // executable's folder unless it was set before (tests).
     void setDataDir(const std::string& dir) { DataDir = dir; }
+    // The first command-line argument, which the first show looks at.
+    void setStartWord(const QString& word) { startWord_ = word; }
 
     // Controls, named as the window's design names them.
     QWidget* pnlPromo;
@@ -62,6 +69,17 @@ public:
     QLabel* lblSite;
     QToolButton* btnAbout;
     QToolButton* btnClose;
+    QSystemTrayIcon* RxTrayIcon1;
+    QMenu* PopupMenu1;
+    QAction* N1;
+    QAction* N2;
+    QAction* N3;
+    QAction* N4;
+
+    TFormStorage FormStorage1;
+
+    // In the tray: no window on screen and the icon standing for it.
+    bool inTray() const { return inTray_; }
 
 public slots:
     void RxSpeedButton1Click();
@@ -71,10 +89,19 @@ public slots:
     void btnFindFriendsClick();
     void pcMainChange();
     void btnEditClick();
+    void btnAboutClick();
     void btnCloseClick();
+    void RxSpeedButton2Click();
+    void AppEvents1Minimize();
+    void RxTrayIcon1Click();
+    void N1Click();
+    // A later start asked this copy to come forward.
+    void bringForward();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -82,6 +109,8 @@ private:
     void FormShow();
     void TabSheetShow(int index);
     void minimizeApplication();
+    void makeTray();
+    void restoreFromTray();
 
     QWidget* makeSearchRow(QWidget* tab, const QString& label, HistoryBox*& box, QToolButton*& button,
                            const QString& hint);
@@ -94,7 +123,30 @@ private:
     void showCountryRows(core::CountryRows rows) override;
     void showFriendsTree(core::ViewTree tree) override;
 
+    // What the settings store needs of the window.
+    platform::WindowPlacement placement() const override;
+    void setPlacement(const platform::WindowPlacement& placement) override;
+    bool isVisible() const override { return QWidget::isVisible(); }
+    bool applicationMinimized() const override;
+    platform::Size screenSize() const override;
+    int pixelsPerInch() const override;
+    platform::Size frameSize() const override;
+    void setMaximizedPosition(platform::Point position) override;
+    void setWindowState(State state) override;
+    void postMinimize() override;
+    void useDesignedPosition() override;
+    std::optional<std::string> boxText(const std::string& component) const override;
+    void setBoxText(const std::string& component, const std::string& text) override;
+    std::optional<std::vector<std::string>> boxItems(const std::string& component) const override;
+    void setBoxItems(const std::string& component, const std::vector<std::string>& items) override;
+    void showError(const QString& text) override;
+    HistoryBox* boxNamed(const std::string& component) const;
+
     core::Directory directory_;
     std::string DataDir;
     bool shown_ = false;
+    bool inTray_ = false;
+    bool minimizeAfterShow_ = false;
+    QString startWord_;
+    platform::Point maxPosition_{-1, -1};
 };

@@ -25,4 +25,21 @@ void showMessage(const QString& text) {
     box.exec();
 }
 
+QString errorText(const QString& text) {
+    if (!text.isEmpty() && text.back() > QLatin1Char('.'))
+        return text + QLatin1Char('.');
+    return text;
+}
+
+void showError(const QString& text) {
+    const QString shown = errorText(text);
+    if (sink()) {
+        sink()(shown);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, kAppTitle, shown, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
 } // namespace shell

@@ -18,4 +18,10 @@ void setMessageSink(MessageSink sink);
 // Shows the box modally and returns when the user has closed it.
 void showMessage(const QString& text);
 
+// The standard box of an error that no handler caught: the text with a full
+// stop added when its last character comes after the full stop, an error
+// icon, one OK button. Goes to the same sink as the plain boxes.
+void showError(const QString& text);
+QString errorText(const QString& text);
+
 } // namespace shell

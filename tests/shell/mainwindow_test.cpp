@@ -28,8 +28,9 @@ class MainWindowTest : public QObject {
     }
 
     std::unique_ptr<TfrmMain> openWindow() {
-        auto w = std::make_unique<TfrmMain>();
+        auto w = std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
         w->setDataDir(dir_.path().toStdString() + "/");
+        w->setStartWord("KORVANTEX");
         w->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
         return w;
@@ -63,6 +64,7 @@ class MainWindowTest : public QObject {
 private slots:
     void init() {
         messages_.clear();
+        QFile::remove(dir_.filePath("kvPhone.ini"));
         shell::setMessageSink([this](const QString& t) { messages_ << t; });
         write("town.txt", "Самарская область#городской округ Самара#Самара#846\n"
                           "Самарская область#Сызранский район#Сызрань#8464\n"
@@ -215,6 +217,8 @@ private slots:
                      {"cbFindFriends", true}, {"Tree", true},        {"treeFriends", true},
                      {"StringGrid1", true},   {"Treemobil", false}};
         for (const auto& c : cases) {
+            // A window closed while minimised would come back minimised.
+            QFile::remove(dir_.filePath("kvPhone.ini"));
             auto w = openWindow();
             QWidget* target = w->findChild<QWidget*>(c.name);
             QVERIFY2(target, c.name);
