@@ -266,6 +266,18 @@ TEST(HttpFailure, NothingListening) {
     EXPECT_THROW(c.http.Get("https://127.0.0.1/"), net::NetFailure);
 }
 
+// A name goes through the system's lookup; an address that refuses is
+// passed over for the next one.
+TEST(HttpConnection, HostNameIsLookedUp) {
+    ScriptServer server;
+    server.play(answer("200 OK", "by name"));
+    Client c;
+    EXPECT_EQ(c.http.Get("http://localhost:" + std::to_string(server.port()) + "/"), "by name");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].bytes,
+              request("/", "localhost:" + std::to_string(server.port())));
+}
+
 TEST(HttpStop, SilentServerStopsPromptly) {
     ScriptServer server;
     server.play({{}, false, true});
