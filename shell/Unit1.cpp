@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
 #include "core/datafile.h"
+#include "net/loadpromo.h"
+#include "net/makerserver.h"
+#include "net/versioncheck.h"
 #include "platform/desktop/opener.h"
 #include "platform/paths.h"
 #include "shell/HtmlHlp.h"
@@ -16,11 +19,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QTimer>
-#include <QWindowStateChangeEvent>
 #include <QLocale>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -146,6 +152,17 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
 
     layout->addWidget(makeBottomStrip());
     makeTray();
+    pnlPromo->installEventFilter(this);
+    lblSite->installEventFilter(this);
+    lblSite->setToolTip(QStringLiteral("Загрузить обновления кодов с сайта\n") +
+                        QString::fromStdString(net::makerAddress("/")));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10000);
+    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+    Timer1->start();
+    runs_ = std::make_unique<net::RunRegistry>(static_cast<net::RunHost&>(*this));
+    watchActivation();
 
     connect(btnFindTown, &QToolButton::clicked, this, &TfrmMain::btnFindTownClick);
     connect(btnFindMobil, &QToolButton::clicked, this, &TfrmMain::btnFindMobilClick);
@@ -170,12 +187,14 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
         move(screen->availableGeometry().center() - QPoint(406 / 2, 428 / 2));
 }
 
-TfrmMain::~TfrmMain() { FormStorage1.saveOnDestroy(); }
+TfrmMain::~TfrmMain() {
+    runs_->stopAll();
+    FormStorage1.saveOnDestroy();
+}
 
-QString TfrmMain::mainCaption() {
+QString TfrmMain::mainCaption(const QLocale& locale) {
     // The general number format: up to 15 significant digits, no trailing zeros.
-    return shell::kAppTitle + QLatin1Char(' ') +
-           QLocale::system().toString(ProgramVersion, 'g', 15);
+    return shell::kAppTitle + QLatin1Char(' ') + locale.toString(net::ProgramVersion, 'g', 15);
 }
 
 void TfrmMain::FormCreate() { setWindowTitle(mainCaption()); }
@@ -367,6 +386,8 @@ void TfrmMain::RxSpeedButton2Click() { shell::ShowHelp(shell::kStartTopic); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     FormStorage1.saveOnClose();
+    // A run that hangs on a silent server must not keep the program alive.
+    runs_->stopAll();
     RxTrayIcon1->hide();
     QWidget::closeEvent(event);
     // Closing the main window ends the program, whatever else is open.
@@ -460,6 +481,26 @@ void TfrmMain::bringForward() {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel1 && event->type() == QEvent::Resize)
         placeRightButtons();
+    const bool leftRelease = event->type() == QEvent::MouseButtonRelease &&
+                             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    // A click on either label reaches the strip too, the labels taking no clicks.
+    if (watched == pnlPromo) {
+        if (leftRelease)
+            pnlPromoClick();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == lblSite) {
+        // Plain at first, bold and underlined under the pointer, bold after it.
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            QFont font = lblSite->font();
+            font.setBold(true);
+            font.setUnderline(event->type() == QEvent::Enter);
+            lblSite->setFont(font);
+        } else if (leftRelease) {
+            lblSiteClick();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -577,3 +618,94 @@ void TfrmMain::setBoxItems(const std::string& component, const std::vector<std::
 }
 
 void TfrmMain::showError(const QString& text) { shell::showError(text); }
+
+// The message strip and the background runs.
+
+void TfrmMain::watchActivation() {
+    // The activation step runs when the main window becomes the program's
+    // active window again after another window of the program (the About
+    // window, a message box) was, and at its first appearance; switching
+    // between programs does not count.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() != this)
+            otherWindowActive_ = true;
+    });
+}
+
+bool TfrmMain::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && otherWindowActive_) {
+        otherWindowActive_ = false;
+        QTimer::singleShot(0, this, &TfrmMain::FormActivate);
+    }
+    return QWidget::event(event);
+}
+
+void TfrmMain::FormActivate() {
+    // A missing or unreadable local file leaves the messages as they are;
+    // the run that would fetch it still starts.
+    net::LoadPromoFile(FPromo, net::promoFilePath(DataDir));
+    runs_->start(net::standardRunSetup(DataDir));
+    Timer1Timer();
+}
+
+void TfrmMain::Timer1Timer() {
+    const std::optional<net::TPromoRecord> record = picker_.Timer1Timer(FPromo);
+    if (!record)
+        return;
+    lblCaption->setText(shell::fromCp1251(record->Caption));
+    lblCaption->adjustSize();
+    lblText->setText(shell::fromCp1251(record->Text));
+    lblText->adjustSize();
+    currentLink_ = shell::fromCp1251(record->Link);
+    pnlPromo->setToolTip(currentLink_);
+}
+
+void TfrmMain::pnlPromoClick() {
+    // The link comes from the maker's server: only web and mail addresses are
+    // opened, never a local file or program.
+    const QUrl url = QUrl::fromUserInput(currentLink_);
+    const QString scheme = url.scheme().toLower();
+    if (!currentLink_.trimmed().isEmpty() &&
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")))
+        platform::openAddress(currentLink_);
+}
+
+void TfrmMain::lblSiteClick() { platform::openAddress(QString::fromStdString(net::makerAddress("/support/"))); }
+
+std::pair<std::string, std::string> TfrmMain::proxyFields() const {
+    std::lock_guard lock(proxyMutex_);
+    return {FProxyHost, FProxyPort};
+}
+
+void TfrmMain::storeProxy(const std::string& host, const std::string& port) {
+    std::lock_guard lock(proxyMutex_);
+    FProxyHost = host;
+    FProxyPort = port;
+}
+
+void TfrmMain::LoadPromo(const std::vector<std::string>& lines) { net::LoadPromo(FPromo, lines); }
+
+void TfrmMain::showOffer(const std::string& caption, const std::string& text,
+                         std::shared_ptr<net::OfferReply> reply) {
+    // The run waits for the answer; the window goes on meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this, caption = shell::fromCp1251(caption), text = shell::fromCp1251(text), reply] {
+            auto* box = new QMessageBox(QMessageBox::NoIcon, caption, text,
+                                        QMessageBox::Yes | QMessageBox::No, this);
+            box->setObjectName(QStringLiteral("offerBox"));
+            box->setDefaultButton(QMessageBox::Yes);
+            box->setWindowModality(Qt::NonModal);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            connect(box, &QMessageBox::finished, box,
+                    [box, reply] { reply->give(box->clickedButton() == box->button(QMessageBox::Yes)); });
+            box->show();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfrmMain::openAddress(const std::string& address) {
+    QMetaObject::invokeMethod(
+        this, [address = QString::fromStdString(address)] { platform::openAddress(address); },
+        Qt::QueuedConnection);
+}

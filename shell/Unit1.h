@@ -5,22 +5,33 @@
 
 #include "core/directory.h"
 #include "core/views.h"
+#include "net/promolist.h"
+#include "net/promopicker.h"
+#include "net/runhost.h"
+#include "net/runregistry.h"
 #include "shell/formstorage.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 class CountryGrid;
 class DirectoryTree;
 class HistoryBox;
 
-class TfrmMain : public QWidget, private core::ViewSink, private TFormStorage::Host {
+class TfrmMain : public QWidget,
+                 private core::ViewSink,
+                 private TFormStorage::Host,
+                 private net::RunHost {
     Q_OBJECT
 public:
     // iniFileName: the settings file, a bare name for the user's configuration folder.
@@ -28,9 +39,8 @@ public:
                       std::string_view iniFileName = platform::kSettingsFileName);
     ~TfrmMain() override;
 
-    static constexpr double ProgramVersion = 2.2;
-    // "Telvarix 2.2", with the user's decimal separator.
-    static QString mainCaption();
+    // "Telvarix 2.2", with the decimal separator of the locale (the user's by default).
+    static QString mainCaption(const QLocale& locale = QLocale::system());
 
     const core::Directory& directory() const { return directory_; }
     const std::string& dataDir() const { return DataDir; }
@@ -75,6 +85,14 @@ public:
     QAction* N2;
     QAction* N3;
     QAction* N4;
+    QTimer* Timer1;
+
+    // The messages of the strip, replaced by the background runs.
+    net::PromoList FPromo;
+    // The link of the message on show; empty before the first one.
+    QString currentLink() const { return currentLink_; }
+    // The proxy fields as the last background run stored them.
+    std::pair<std::string, std::string> proxyFields() const;
 
     TFormStorage FormStorage1;
 
@@ -92,6 +110,10 @@ public slots:
     void btnAboutClick();
     void btnCloseClick();
     void RxSpeedButton2Click();
+    void FormActivate();
+    void Timer1Timer();
+    void pnlPromoClick();
+    void lblSiteClick();
     void AppEvents1Minimize();
     void RxTrayIcon1Click();
     void N1Click();
@@ -101,6 +123,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -142,6 +165,14 @@ private:
     void showError(const QString& text) override;
     HistoryBox* boxNamed(const std::string& component) const;
 
+    // What the background runs need of the window, on their own threads.
+    void storeProxy(const std::string& host, const std::string& port) override;
+    void LoadPromo(const std::vector<std::string>& lines) override;
+    void showOffer(const std::string& caption, const std::string& text,
+                   std::shared_ptr<net::OfferReply> reply) override;
+    void openAddress(const std::string& address) override;
+    void watchActivation();
+
     core::Directory directory_;
     std::string DataDir;
     bool shown_ = false;
@@ -149,4 +180,13 @@ private:
     bool minimizeAfterShow_ = false;
     QString startWord_;
     platform::Point maxPosition_{-1, -1};
+    net::PromoPicker picker_;
+    QString currentLink_;
+    mutable std::mutex proxyMutex_;
+    std::string FProxyHost;
+    std::string FProxyPort;
+    // Another window of the program was active since the main window last was.
+    bool otherWindowActive_ = true;
+    // Last, so that the runs are stopped before anything they use goes.
+    std::unique_ptr<net::RunRegistry> runs_;
 };

@@ -229,6 +229,35 @@ private slots:
         }
     }
 
+    void captionFollowsTheDecimalSeparator() {
+        QCOMPARE(TfrmMain::mainCaption(QLocale::c()), QString("Telvarix 2.2"));
+        QCOMPARE(TfrmMain::mainCaption(QLocale(QLocale::Russian, QLocale::Russia)), QString("Telvarix 2,2"));
+        QCOMPARE(TfrmMain::mainCaption(QLocale(QLocale::German)), QString("Telvarix 2,2"));
+    }
+
+    void stripShowsTheLocalMessagesOnActivation() {
+        std::ofstream(dir_.filePath("infa.txt").toStdString(), std::ios::binary)
+            << platform::utf8ToCp1251("Первый\r\nТекст один\r\nhttp://a.example/\r\nВторой\r\nТекст два\r\n");
+        auto w = openWindow();
+        w->FormActivate();
+        // The first pick is always the first message.
+        QCOMPARE(w->lblCaption->text(), QString("Первый"));
+        QCOMPARE(w->lblText->text(), QString("Текст один"));
+        QCOMPARE(w->pnlPromo->toolTip(), QString("http://a.example/"));
+        QList<QUrl> opened;
+        platform::setUrlOpener([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        QTest::mouseClick(w->lblText, Qt::LeftButton);
+        QTest::mouseClick(w->lblSite, Qt::LeftButton);
+        platform::setUrlOpener({});
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0], QUrl("http://a.example/"));
+        QCOMPARE(opened[1].path(), QString("/support/"));
+        QFile::remove(dir_.filePath("infa.txt"));
+    }
+
     void editButtonOpensTheLoadedFile() {
         QList<QUrl> opened;
         platform::setUrlOpener([&](const QUrl& u) {
