@@ -31,6 +31,11 @@
 namespace {
 
 const QColor kNavy(Qt::darkBlue);
+// The window is 406 by 428 with its frame, no smaller than 381 by 230; the
+// window manager's frame takes about 8 pixels of the width and 27 of the height.
+constexpr QSize kFrameExtra(8, 27);
+constexpr QSize kDesignSize = QSize(406, 428) - kFrameExtra;
+constexpr QSize kMinimumSize = QSize(381, 230) - kFrameExtra;
 constexpr int kStripHeight = 41;
 constexpr int kBottomHeight = 38;
 
@@ -76,7 +81,7 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     setObjectName(QStringLiteral("frmMain"));
     FormCreate();
     setWindowIcon(QIcon(QStringLiteral(":/art/telvarix16.png")));
-    setMinimumSize(381, 230);
+    setMinimumSize(kMinimumSize);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +104,8 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->tabBar()->setAttribute(Qt::WA_Hover);
     // The four captions fit the window's design width side by side.
-    pcMain->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
+    pcMain->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 3px 5px; } QTabBar::tab:hover { color: #2d4583; background: #f0fbff; }"));
     layout->addWidget(pcMain, 1);
 
     auto makeTab = [&](const QString& caption, const QString& name) {
@@ -182,9 +188,9 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
                                                           cbFindFriends, Tree, treeFriends, StringGrid1})
         watched->installEventFilter(this);
 
-    resize(406, 428);
+    resize(kDesignSize);
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(406 / 2, 428 / 2));
+        move(screen->availableGeometry().center() - QRect(QPoint(), kDesignSize + kFrameExtra).center());
 }
 
 TfrmMain::~TfrmMain() {
@@ -265,8 +271,8 @@ QWidget* TfrmMain::makeBottomStrip() {
 void TfrmMain::placeRightButtons() {
     // btnAbout and btnClose keep their distance to the right edge.
     const int right = Panel1->width();
-    btnAbout->move(right - (406 - 325) + 0, 2);
-    btnClose->move(right - (406 - 361) + 0, 2);
+    btnAbout->move(right - (kDesignSize.width() - 325), 2);
+    btnClose->move(right - (kDesignSize.width() - 361), 2);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
