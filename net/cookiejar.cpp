@@ -1,5 +1,7 @@
 #include "cookiejar.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,17 +9,6 @@ namespace net {
 namespace {
 
 using Clock = CookieJar::Clock;
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = lowerAscii(c);
-    return out;
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -109,7 +100,8 @@ std::optional<Clock::time_point> cookieDate(std::string_view text) {
             continue;
         }
         if (!month && token.size() >= 3) {
-            auto it = std::find(months.begin(), months.end(), lower(token.substr(0, 3)));
+            auto it =
+                std::find(months.begin(), months.end(), platform::lowerAscii(token.substr(0, 3)));
             if (it != months.end()) {
                 month = static_cast<int>(it - months.begin()) + 1;
                 continue;
@@ -160,13 +152,13 @@ Parsed parseCookie(std::string_view text, bool unquoteValues) {
         std::string_view attr = rest.substr(0, next);
         rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
         auto aeq = attr.find('=');
-        std::string key = lower(trim(attr.substr(0, aeq)));
+        std::string key = platform::lowerAscii(trim(attr.substr(0, aeq)));
         std::string_view val =
             aeq == std::string_view::npos ? "" : unquote(trim(attr.substr(aeq + 1)));
         if (key == "domain" && !val.empty()) {
             if (val.front() == '.')
                 val.remove_prefix(1);
-            c.domain = lower(val);
+            c.domain = platform::lowerAscii(val);
             c.hasDomain = true;
         } else if (key == "path") {
             c.path = std::string(val);

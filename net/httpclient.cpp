@@ -1,6 +1,7 @@
 #include "httpclient.h"
 
 #include "netfailure.h"
+#include "platform/ascii.h"
 #include "strictint.h"
 
 #include <cstdint>
@@ -11,23 +12,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 bool containsNoCase(std::string_view text, std::string_view word) {
     for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
-        if (sameNoCase(text.substr(i, word.size()), word))
+        if (platform::equalsIgnoringAsciiCase(text.substr(i, word.size()), word))
             return true;
     }
     return false;
@@ -99,7 +86,7 @@ void HttpClient::setProxy(std::string host, int port) {
 
 const std::string* HttpClient::Response::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
-        if (sameNoCase(key, name))
+        if (platform::equalsIgnoringAsciiCase(key, name))
             return &value;
     }
     return nullptr;
@@ -107,7 +94,8 @@ const std::string* HttpClient::Response::header(std::string_view name) const {
 
 bool HttpClient::Response::says(std::string_view name, std::string_view value) const {
     for (const auto& [key, v] : headers) {
-        if (sameNoCase(key, name) && sameNoCase(trimBlanks(v), value))
+        if (platform::equalsIgnoringAsciiCase(key, name) &&
+            platform::equalsIgnoringAsciiCase(trimBlanks(v), value))
             return true;
     }
     return false;
@@ -224,9 +212,9 @@ void HttpClient::readHeaders(Response& response) {
 
 void HttpClient::takeCookies(const Response& response, const Url& url) {
     for (const auto& [name, value] : response.headers) {
-        if (sameNoCase(name, "Set-Cookie"))
+        if (platform::equalsIgnoringAsciiCase(name, "Set-Cookie"))
             cookies_.setCookie(value, url);
-        else if (sameNoCase(name, "Set-Cookie2"))
+        else if (platform::equalsIgnoringAsciiCase(name, "Set-Cookie2"))
             cookies_.setCookie2(value, url);
     }
 }

@@ -1,20 +1,11 @@
 #include "url.h"
 
+#include "platform/ascii.h"
+
 #include <vector>
 
 namespace net {
 namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = lowerAscii(c);
-    return out;
-}
 
 bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -61,7 +52,7 @@ std::string schemeOf(std::string_view s) {
         if (!isAlpha(c) && !(i > 0 && (isDigit(c) || c == '+' || c == '-' || c == '.')))
             return {};
     }
-    return lower(s.substr(0, sep));
+    return platform::lowerAscii(s.substr(0, sep));
 }
 
 bool validHostName(std::string_view host) {
@@ -78,7 +69,8 @@ bool validIpv6(std::string_view host) {
     if (host.empty())
         return false;
     for (char c : host) {
-        if (!isDigit(c) && !(lowerAscii(c) >= 'a' && lowerAscii(c) <= 'f') && c != ':' && c != '.')
+        if (!isDigit(c) && !(platform::lowerAscii(c) >= 'a' && platform::lowerAscii(c) <= 'f') &&
+            c != ':' && c != '.')
             return false;
     }
     return true;
@@ -110,7 +102,7 @@ bool takeAuthority(std::string_view authority, Url& url) {
         if (!validHostName(host))
             return false;
     }
-    url.host = lower(host);
+    url.host = platform::lowerAscii(host);
     if (port.empty())
         return true;
     int value = 0;

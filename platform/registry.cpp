@@ -1,5 +1,7 @@
 #include "registry.h"
 
+#include "platform/ascii.h"
+
 #include <cstdlib>
 
 namespace platform {
@@ -8,20 +10,6 @@ namespace {
 constexpr std::string_view kCurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
 constexpr std::string_view kInternetSettings =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
 
 std::string_view trimSpaces(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -46,12 +34,14 @@ std::optional<std::string> proxyEnvironment() {
 class EnvironmentRegistry : public RegistryReader {
 public:
     bool keyExists(std::string_view key) const override {
-        return sameName(key, kCurrentVersion) || sameName(key, kInternetSettings);
+        return equalsIgnoringAsciiCase(key, kCurrentVersion) ||
+               equalsIgnoringAsciiCase(key, kInternetSettings);
     }
 
     std::optional<std::string> stringValue(std::string_view key,
                                            std::string_view name) const override {
-        if (!sameName(key, kInternetSettings) || !sameName(name, "ProxyServer"))
+        if (!equalsIgnoringAsciiCase(key, kInternetSettings) ||
+            !equalsIgnoringAsciiCase(name, "ProxyServer"))
             return std::nullopt;
         auto url = proxyEnvironment();
         if (!url)
