@@ -9,8 +9,6 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 // Splits a byte stream into lines by the data-file rules. It keeps its state
 // between chunks so that a file can be read in pieces.
 class LineSplitter {
@@ -65,15 +63,6 @@ private:
 };
 
 } // namespace
-
-std::string_view trimBlanks(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && isBlank(text[b]))
-        ++b;
-    while (e > b && isBlank(text[e - 1]))
-        --e;
-    return text.substr(b, e - b);
-}
 
 std::string_view fieldView(std::string_view line, int n) {
     if (n < 1 || trimBlanks(line).empty())

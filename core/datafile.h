@@ -2,6 +2,8 @@
 
 // The data files: one record per line, fields separated by '#', '$' comment lines.
 
+#include "platform/ascii.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -21,7 +23,7 @@ std::string GetField(std::string_view line, int n);
 std::string_view fieldView(std::string_view line, int n);
 
 // Removes leading and trailing characters of code 32 or less.
-std::string_view trimBlanks(std::string_view text);
+using platform::trimBlanks;
 
 // A read line as the program keeps it: trimmed, not a comment, not empty.
 std::optional<std::string_view> acceptLine(std::string_view raw);

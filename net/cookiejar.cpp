@@ -14,14 +14,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::string_view unquote(std::string_view s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
         return s.substr(1, s.size() - 2);
@@ -141,8 +133,8 @@ Parsed parseCookie(std::string_view text, bool unquoteValues) {
     auto eq = pair.find('=');
     if (eq == std::string_view::npos)
         return c;
-    c.name = std::string(trim(pair.substr(0, eq)));
-    std::string_view value = trim(pair.substr(eq + 1));
+    c.name = std::string(platform::trimSpaceTab(pair.substr(0, eq)));
+    std::string_view value = platform::trimSpaceTab(pair.substr(eq + 1));
     c.value = std::string(unquoteValues ? unquote(value) : value);
     if (c.name.empty())
         return c;
@@ -152,9 +144,9 @@ Parsed parseCookie(std::string_view text, bool unquoteValues) {
         std::string_view attr = rest.substr(0, next);
         rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
         auto aeq = attr.find('=');
-        std::string key = platform::lowerAscii(trim(attr.substr(0, aeq)));
+        std::string key = platform::lowerAscii(platform::trimSpaceTab(attr.substr(0, aeq)));
         std::string_view val =
-            aeq == std::string_view::npos ? "" : unquote(trim(attr.substr(aeq + 1)));
+            aeq == std::string_view::npos ? "" : unquote(platform::trimSpaceTab(attr.substr(aeq + 1)));
         if (key == "domain" && !val.empty()) {
             if (val.front() == '.')
                 val.remove_prefix(1);
@@ -203,8 +195,8 @@ void CookieJar::setCookie(std::string_view header, const Url& from, Clock::time_
 
 void CookieJar::setCookie2(std::string_view header, const Url& from, Clock::time_point now) {
     for (auto part : splitCookieList(header)) {
-        if (!trim(part).empty())
-            take(trim(part), true, from, now);
+        if (!platform::trimSpaceTab(part).empty())
+            take(platform::trimSpaceTab(part), true, from, now);
     }
 }
 

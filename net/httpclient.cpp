@@ -20,27 +20,19 @@ bool containsNoCase(std::string_view text, std::string_view word) {
     return false;
 }
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // The status code is the second word of the status line; -1 when it is not a number.
 int statusCode(std::string_view line) {
-    std::string_view rest = trimBlanks(line);
+    std::string_view rest = platform::trimSpaceTab(line);
     auto blank = rest.find_first_of(" \t");
     if (blank == std::string_view::npos)
         return -1;
-    rest = trimBlanks(rest.substr(blank));
+    rest = platform::trimSpaceTab(rest.substr(blank));
     std::string_view word = rest.substr(0, rest.find_first_of(" \t"));
     return strictToInt(word).value_or(-1);
 }
 
 std::optional<std::uint64_t> contentLength(std::string_view text) {
-    text = trimBlanks(text);
+    text = platform::trimSpaceTab(text);
     if (text.empty() || text.size() > 18)
         return std::nullopt;
     std::uint64_t n = 0;
@@ -53,7 +45,7 @@ std::optional<std::uint64_t> contentLength(std::string_view text) {
 }
 
 std::optional<std::size_t> chunkSize(std::string_view line) {
-    std::string_view hex = trimBlanks(line.substr(0, line.find(';')));
+    std::string_view hex = platform::trimSpaceTab(line.substr(0, line.find(';')));
     if (hex.empty() || hex.size() > 15)
         return std::nullopt;
     std::size_t n = 0;
@@ -95,7 +87,7 @@ const std::string* HttpClient::Response::header(std::string_view name) const {
 bool HttpClient::Response::says(std::string_view name, std::string_view value) const {
     for (const auto& [key, v] : headers) {
         if (platform::equalsIgnoringAsciiCase(key, name) &&
-            platform::equalsIgnoringAsciiCase(trimBlanks(v), value))
+            platform::equalsIgnoringAsciiCase(platform::trimSpaceTab(v), value))
             return true;
     }
     return false;
@@ -199,14 +191,14 @@ void HttpClient::readHeaders(Response& response) {
             return;
         if ((line[0] == ' ' || line[0] == '\t') && !response.headers.empty()) {
             response.headers.back().second += " ";
-            response.headers.back().second += trimBlanks(line);
+            response.headers.back().second += platform::trimSpaceTab(line);
             continue;
         }
         auto colon = line.find(':');
         if (colon == std::string::npos)
             continue;
-        response.headers.emplace_back(std::string(trimBlanks(line.substr(0, colon))),
-                                      std::string(trimBlanks(line.substr(colon + 1))));
+        response.headers.emplace_back(std::string(platform::trimSpaceTab(line.substr(0, colon))),
+                                      std::string(platform::trimSpaceTab(line.substr(colon + 1))));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "makerserver.h"
 
+#include "platform/ascii.h"
+
 #include <cstdlib>
 
 #ifndef TELVARIX_SERVER_HOST
@@ -9,19 +11,11 @@
 namespace net {
 namespace {
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 } // namespace
 
 std::string makerServer() {
     if (const char* env = std::getenv("TELVARIX_SERVER")) {
-        if (std::string_view server = trimBlanks(env); !server.empty())
+        if (std::string_view server = platform::trimBlanks(env); !server.empty())
             return std::string(server);
     }
     return TELVARIX_SERVER_HOST;

@@ -15,14 +15,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // Bytes that cannot stand in a request line are percent-encoded; '%' is kept,
 // so an address already encoded stays as it is.
 std::string encodeTarget(std::string_view s) {
@@ -184,7 +176,7 @@ std::string Url::path() const {
 }
 
 std::optional<Url> parseUrl(std::string_view address) {
-    std::string_view s = dropFragment(trimBlanks(address));
+    std::string_view s = dropFragment(platform::trimBlanks(address));
     Url url;
     url.scheme = schemeOf(s);
     if (url.scheme == "https")
@@ -204,7 +196,7 @@ std::optional<Url> parseUrl(std::string_view address) {
 }
 
 std::optional<Url> resolveUrl(const Url& base, std::string_view reference) {
-    std::string_view ref = dropFragment(trimBlanks(reference));
+    std::string_view ref = dropFragment(platform::trimBlanks(reference));
     if (!schemeOf(ref).empty())
         return parseUrl(ref);
     if (ref.substr(0, 2) == "//")

@@ -15,4 +15,9 @@ constexpr char lowerAscii(char c) {
 std::string lowerAscii(std::string_view text);
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+// Without the leading and trailing characters of code 32 or less.
+std::string_view trimBlanks(std::string_view text);
+// Without the leading and trailing blanks and tabs (header values).
+std::string_view trimSpaceTab(std::string_view text);
+
 } // namespace platform
