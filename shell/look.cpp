@@ -1,7 +1,9 @@
 #include "look.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QToolTip>
+#include <QTranslator>
 
 // The pictures live in a resource of the static shell library, which the
 // linker keeps only when it is named.
@@ -15,6 +17,11 @@ namespace shell {
 
 void applyLook() {
     initArt();
+    // The program speaks Russian whatever the desktop's language: the
+    // toolkit's own buttons ("Да", "Нет") too.
+    static QTranslator toolkit;
+    if (toolkit.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkit);
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);

@@ -2,7 +2,8 @@
 
 namespace shell {
 
-// The program's fonts, hint colour and pictures; once, before any window.
+// The program's fonts, hint colour, pictures and the toolkit's Russian
+// texts; once, before any window.
 void applyLook();
 
 } // namespace shell
