@@ -2,7 +2,6 @@
 
 #include "netfailure.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -176,18 +175,14 @@ void Connection::send(const std::string& bytes) {
     }
 }
 
-bool Connection::fill(Deadline deadline) {
+bool Connection::receive(std::string& buffer, Deadline deadline) {
     if (peerClosed_)
         return false;
-    if (pos_ > 0 && pos_ * 2 >= buffer_.size()) {
-        buffer_.erase(0, pos_);
-        pos_ = 0;
-    }
     char chunk[16384];
     for (;;) {
         ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
         if (n > 0) {
-            buffer_.append(chunk, static_cast<std::size_t>(n));
+            buffer.append(chunk, static_cast<std::size_t>(n));
             return true;
         }
         if (n == 0) {
@@ -202,48 +197,8 @@ bool Connection::fill(Deadline deadline) {
     }
 }
 
-std::string Connection::readLine(Deadline deadline) {
-    std::size_t scanned = 0;
-    for (;;) {
-        auto lf = buffer_.find('\n', pos_ + scanned);
-        if (lf != std::string::npos) {
-            std::size_t end = lf;
-            if (end > pos_ && buffer_[end - 1] == '\r')
-                --end;
-            if (end - pos_ > kMaxLine)
-                throw NetFailure("line too long");
-            std::string line = buffer_.substr(pos_, end - pos_);
-            pos_ = lf + 1;
-            return line;
-        }
-        scanned = buffer_.size() - pos_;
-        // A CR may still stand before the LF to come.
-        if (scanned > kMaxLine + 1)
-            throw NetFailure("line too long");
-        if (!fill(deadline))
-            throw NetFailure("connection closed within a line");
-    }
-}
-
-std::string Connection::readBytes(std::size_t count, Deadline deadline) {
-    while (buffer_.size() - pos_ < count && fill(deadline)) {
-    }
-    std::size_t take = std::min(count, buffer_.size() - pos_);
-    std::string bytes = buffer_.substr(pos_, take);
-    pos_ += take;
-    return bytes;
-}
-
-std::string Connection::readToClose(Deadline deadline) {
-    while (fill(deadline)) {
-    }
-    std::string bytes = buffer_.substr(pos_);
-    pos_ = buffer_.size();
-    return bytes;
-}
-
 bool Connection::reusable() {
-    if (peerClosed_ || pos_ < buffer_.size())
+    if (closedByPeer() || reader_.hasUnread())
         return false;
     char c;
     ssize_t n = recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);

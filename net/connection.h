@@ -4,22 +4,16 @@
 // polls the run's stop signal beside the socket; the program sets no time
 // limits of its own except where a caller gives a deadline.
 
+#include "bytesource.h"
 #include "stopsignal.h"
+#include "streamreader.h"
 
-#include <chrono>
-#include <cstddef>
-#include <optional>
 #include <string>
 
 namespace net {
 
-using Deadline = std::optional<std::chrono::steady_clock::time_point>;
-
-class Connection {
+class Connection : private ByteSource {
 public:
-    // The longest status, header or chunk-size line taken, without its line end.
-    static constexpr std::size_t kMaxLine = 16384;
-
     // Resolves the host and connects to the first of its addresses that
     // answers. Throws NetFailure when none does, or when a stop comes first.
     Connection(const std::string& host, int port, const StopSignal& stop);
@@ -32,22 +26,17 @@ public:
 
     void send(const std::string& bytes);
 
-    // One line without its LF and the CR before it. Throws NetFailure when it
-    // is longer than kMaxLine or the connection ends before its LF.
-    std::string readLine(Deadline deadline = std::nullopt);
-    // Up to count bytes; fewer when the server closes the connection first.
-    std::string readBytes(std::size_t count, Deadline deadline = std::nullopt);
-    // Everything up to the server's closing the connection.
-    std::string readToClose(Deadline deadline = std::nullopt);
+    // What the server sends, read in lines and counted bytes.
+    StreamReader& reader() { return reader_; }
 
     // Whether the connection can carry another request: the server has not
     // closed it and has sent nothing unasked.
     bool reusable();
-    bool closedByPeer() const { return peerClosed_; }
+    bool closedByPeer() const { return peerClosed_ || reader_.ended(); }
 
 private:
-    // Reads more into the buffer; false at the end of the stream.
-    bool fill(Deadline deadline);
+    // The socket's bytes, for the reader.
+    bool receive(std::string& buffer, Deadline deadline) override;
     // Waits for the socket; throws on a stop or when the deadline passes.
     void wait(short events, Deadline deadline);
 
@@ -55,8 +44,7 @@ private:
     int port_;
     const StopSignal& stop_;
     int fd_ = -1;
-    std::string buffer_;
-    std::size_t pos_ = 0;
+    StreamReader reader_{*this};
     bool peerClosed_ = false;
 };
 

@@ -6,13 +6,13 @@
 
 #include "connection.h"
 #include "cookiejar.h"
+#include "httpresponse.h"
 #include "stopsignal.h"
 #include "url.h"
 
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace net {
 
@@ -37,28 +37,16 @@ public:
     int ResponseCode() const { return status_; }
 
 private:
-    struct Response {
-        int status = -1;
-        std::string statusLine;
-        std::vector<std::pair<std::string, std::string>> headers;
-
-        const std::string* header(std::string_view name) const;
-        bool says(std::string_view name, std::string_view value) const;
-    };
-
-    Response exchange(const Url& url);
+    HttpResponse exchange(const Url& url);
     Connection& connectionFor(const Url& url);
     std::string requestBytes(const Url& url) const;
-    Response readResponse();
-    void readHeaders(Response& response);
-    void takeCookies(const Response& response, const Url& url);
+    void takeCookies(const HttpResponse& response, const Url& url);
 
-    std::string readBody(const Response& response, Deadline deadline);
-    std::string readChunked(Deadline deadline);
+    std::string readBody(const HttpResponse& response, Deadline deadline);
     // Reads a body that nobody needs within the time; the connection is
     // dropped when that fails. A stop is not swallowed.
-    std::string readQuietly(const Response& response, std::chrono::milliseconds limit);
-    void finish(const Response& response);
+    std::string readQuietly(const HttpResponse& response, std::chrono::milliseconds limit);
+    void finish(const HttpResponse& response);
 
     std::shared_ptr<const StopSignal> stop_;
     std::string proxyHost_;

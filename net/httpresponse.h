@@ -1,0 +1,41 @@
+#pragma once
+
+// One HTTP/1.1 answer as the client takes it: the status line, the header
+// lines, and the body delimited by its length, by chunks or by the close.
+
+#include "bytesource.h"
+#include "stopsignal.h"
+#include "streamreader.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace net {
+
+struct HttpResponse {
+    int status = -1; // the second word of the status line; -1 when no number
+    std::string statusLine;
+    std::vector<std::pair<std::string, std::string>> headers; // name and value, trimmed
+
+    // The first header of the name (case ignored); null when there is none.
+    const std::string* header(std::string_view name) const;
+    // Whether a header of the name has the value, blanks around it and case ignored.
+    bool says(std::string_view name, std::string_view value) const;
+};
+
+// The status line and header lines of the next answer; answers 100 are passed
+// over, and so are empty lines before a status line. Throws NetFailure when a
+// line is too long or the stream ends within the head.
+HttpResponse readResponseHead(StreamReader& in);
+
+// The body that follows the head: none for 1xx, 204 and 304; else as long as
+// a positive Content-Length says, chunk by chunk for a chunked transfer, or
+// up to the end of the stream when no Content-Length came. Throws NetFailure
+// on a broken chunk or when reading fails; a stream that ends within the
+// trailer lines ends the body, unless the stop was requested.
+std::string readResponseBody(StreamReader& in, const HttpResponse& response, Deadline deadline,
+                             const StopSignal& stop);
+
+} // namespace net
