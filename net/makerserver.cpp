@@ -9,9 +9,6 @@
 #endif
 
 namespace net {
-namespace {
-
-} // namespace
 
 std::string makerServer() {
     if (const char* env = std::getenv("TELVARIX_SERVER")) {

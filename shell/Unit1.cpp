@@ -11,6 +11,7 @@
 #include "shell/countrygrid.h"
 #include "shell/directorytree.h"
 #include "shell/historybox.h"
+#include "shell/maker.h"
 #include "shell/messages.h"
 #include "shell/qtext.h"
 #include "shell/viewtreemodel.h"
@@ -160,8 +161,7 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     makeTray();
     pnlPromo->installEventFilter(this);
     lblSite->installEventFilter(this);
-    lblSite->setToolTip(QStringLiteral("Загрузить обновления кодов с сайта\n") +
-                        QString::fromStdString(net::makerAddress("/")));
+    lblSite->setToolTip(QStringLiteral("Загрузить обновления кодов с сайта\n") + shell::makerSite());
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);

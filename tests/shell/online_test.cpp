@@ -1,0 +1,110 @@
+// The main window against a scripted maker's server: the activation step's
+// run fetches the messages and the version, the strip shows the new
+// messages, the offer comes up, and closing does not wait for a silent server.
+
+#include "platform/desktop/opener.h"
+#include "platform/text.h"
+#include "scriptserver.h"
+#include "shell/Unit1.h"
+#include "shell/messages.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string readFile(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+QMessageBox* offerBox(QWidget* window) { return window->findChild<QMessageBox*>("offerBox"); }
+
+} // namespace
+
+class OnlineTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    std::unique_ptr<TfrmMain> openWindow(const nettest::ScriptServer& server) {
+        qputenv("TELVARIX_SERVER", QByteArray::fromStdString(server.hostPort()));
+        auto w = std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
+        w->setDataDir(dir_.path().toStdString() + "/");
+        w->setStartWord("KORVANTEX");
+        w->show();
+        return w;
+    }
+
+private slots:
+    void init() {
+        shell::setMessageSink([](const QString&) {});
+        for (const char* name : {"town.txt", "mobile.txt", "country.txt", "friends.txt"})
+            std::ofstream(dir_.filePath(name).toStdString()) << "A#B#C#1\n";
+        QFile::remove(dir_.filePath("infa.txt"));
+    }
+
+    void runFetchesMessagesAndOffersTheNewVersion() {
+        nettest::ScriptServer server;
+        const std::string messages = platform::utf8ToCp1251("Новости\nС сервера\nhttp://news.example/\nВторое\nТекст\n");
+        server.serve("/phone/infa.txt", nettest::answer("200 OK", messages));
+        server.serve("/phone/version.txt", nettest::answer("200 OK", "2.3"));
+        auto w = openWindow(server);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+        // The run asks its question from its own thread; the window shows it.
+        QTRY_VERIFY_WITH_TIMEOUT(offerBox(w.get()) != nullptr, 10000);
+        QMessageBox* box = offerBox(w.get());
+        QCOMPARE(box->windowTitle(), QString("Новая версия"));
+        QCOMPARE(box->text(), QString("Доступно обновление программы до версии - 2.3  \r\n\t    Скачать новую версию?"));
+        QVERIFY(box->defaultButton() == qobject_cast<QPushButton*>(box->button(QMessageBox::Yes)));
+        QVERIFY(!box->isModal());
+
+        // The downloaded lines lie beside the program, each ending in CR LF.
+        QCOMPARE(readFile(dir_.filePath("infa.txt")),
+                 platform::utf8ToCp1251("Новости\r\nС сервера\r\nhttp://news.example/\r\nВторое\r\nТекст\r\n"));
+        QCOMPARE(server.requests().size(), std::size_t(2));
+        QCOMPARE(server.requests()[0].target(), std::string("/phone/infa.txt"));
+        QCOMPARE(server.requests()[1].target(), std::string("/phone/version.txt"));
+
+        // The next pick comes from the downloaded messages.
+        w->Timer1Timer();
+        QCOMPARE(w->lblCaption->text(), QString("Новости"));
+        QCOMPARE(w->pnlPromo->toolTip(), QString("http://news.example/"));
+
+        QList<QUrl> opened;
+        platform::setUrlOpener([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        box->button(QMessageBox::Yes)->click();
+        QTRY_COMPARE(opened.size(), 1);
+        platform::setUrlOpener({});
+        QCOMPARE(opened[0].toString(), QString::fromStdString("http://" + server.hostPort() + "/products/phones/"));
+    }
+
+    void closingDoesNotWaitForASilentServer() {
+        nettest::ScriptServer server;
+        server.serve("/phone/infa.txt", nettest::Reply{{}, false, true});
+        auto w = openWindow(server);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() == 1, 10000);
+        // A run hangs on the silent server now; closing stops it.
+        QElapsedTimer clock;
+        clock.start();
+        w->close();
+        w.reset();
+        QVERIFY2(clock.elapsed() < 10000, "closing waited for the silent server");
+    }
+};
+
+QTEST_MAIN(OnlineTest)
+#include "online_test.moc"
