@@ -5,7 +5,6 @@
 #include "platform/text.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +19,8 @@ public:
     void showMessage(const std::string&) override {}
 };
 
-const char* const kSyllables[] = {"ка", "ло", "ми", "ну", "ро", "са", "те", "вы", "зо", "бе",
-                                  "гра", "дин", "ск", "ов", "ев", "ин"};
+const char* const kSyllables[] = {"ка", "ло", "ми",  "ну",  "ро", "са", "те", "вы",
+                                  "зо", "бе", "гра", "дин", "ск", "ов", "ев", "ин"};
 
 std::string word(std::mt19937& rng, int parts) {
     std::string w;
@@ -34,20 +33,24 @@ std::string word(std::mt19937& rng, int parts) {
 class Data {
 public:
     explicit Data(int n) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "telvarix-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "telvarix-bench-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
         std::mt19937 rng(n);
-        std::ofstream town(dir_ / "town.txt"), mobile(dir_ / "mobile.txt"), country(dir_ / "country.txt");
+        std::ofstream town(dir_ / "town.txt"), mobile(dir_ / "mobile.txt"),
+            country(dir_ / "country.txt");
         const int regions = std::max(1, n / 1000);
         for (int i = 0; i < n; ++i) {
             int r = int(rng() % regions);
-            town << platform::utf8ToCp1251("Область " + std::to_string(r) + "#Район " + word(rng, 2) + "#" +
-                                           word(rng, 3) + "#" + std::to_string(rng() % 100000))
+            town << platform::utf8ToCp1251("Область " + std::to_string(r) + "#Район " +
+                                           word(rng, 2) + "#" + word(rng, 3) + "#" +
+                                           std::to_string(rng() % 100000))
                  << "\r\n";
-            mobile << platform::utf8ToCp1251("Город " + word(rng, 2) + "#Оператор " + word(rng, 1) + "#" +
-                                             std::to_string(900 + rng() % 100))
+            mobile << platform::utf8ToCp1251("Город " + word(rng, 2) + "#Оператор " + word(rng, 1) +
+                                             "#" + std::to_string(900 + rng() % 100))
                    << "\r\n";
-            country << platform::utf8ToCp1251(word(rng, 3) + "#" + std::to_string(rng() % 1000)) << "\r\n";
+            country << platform::utf8ToCp1251(word(rng, 3) + "#" + std::to_string(rng() % 1000))
+                    << "\r\n";
         }
     }
     ~Data() { std::filesystem::remove_all(dir_); }
@@ -57,7 +60,9 @@ private:
     std::filesystem::path dir_;
 };
 
-void setLocale() { setenv("LANG", "ru_RU.UTF-8", 1); }
+void setLocale() {
+    setenv("LANG", "ru_RU.UTF-8", 1);
+}
 
 void BM_LoadBuildTown(benchmark::State& state) {
     setLocale();

@@ -24,8 +24,8 @@ void forceSort(LineHolder& holder) {
 
 void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback) {
     shCountry.clear();
-    bool ok = readDataFile(dataDir + kCountryFile,
-                           [&](std::string_view line) { shCountry.add(line); });
+    bool ok =
+        readDataFile(dataDir + kCountryFile, [&](std::string_view line) { shCountry.add(line); });
     if (!ok)
         feedback.showMessage("Не могу открыть файл со списком стран");
     forceSort(shCountry);

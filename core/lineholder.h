@@ -50,7 +50,9 @@ private:
         std::uint32_t keySize;
     };
 
-    std::string_view text(const Record& r) const { return {lines_.data() + r.lineOffset, r.lineSize}; }
+    std::string_view text(const Record& r) const {
+        return {lines_.data() + r.lineOffset, r.lineSize};
+    }
     std::string_view key(const Record& r) const { return {keys_.data() + r.keyOffset, r.keySize}; }
     Record store(std::string_view line);
     void sortRecords(std::vector<Record>& records) const;

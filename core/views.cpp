@@ -3,7 +3,6 @@
 #include "core/datafile.h"
 #include "platform/text.h"
 
-
 namespace core {
 namespace {
 
@@ -108,7 +107,9 @@ ViewTree groupTree(const LineHolder& holder, const Keep& keep, bool filtered) {
     return tree;
 }
 
-bool keepAll(std::string_view) { return true; }
+bool keepAll(std::string_view) {
+    return true;
+}
 
 std::optional<ViewTree> fullGroupTree(const LineHolder& holder) {
     if (holder.count() == 0)
@@ -173,7 +174,8 @@ std::optional<CountryRows> BuildCountryGrid(const LineHolder& shCountry) {
 
 ViewTree SearchTown(const LineHolder& shTown, std::string_view pattern) {
     Matcher matcher(pattern);
-    ViewTree tree = townTree(shTown, [&](std::string_view line) { return matcher.contains(line); }, 1);
+    ViewTree tree = townTree(
+        shTown, [&](std::string_view line) { return matcher.contains(line); }, 1);
     tree.expandAll();
     return tree;
 }
@@ -217,8 +219,7 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
     return rows;
 }
 
-void Reload(Directory& directory, const std::string& dataDir, Feedback& feedback,
-            ViewSink& views) {
+void Reload(Directory& directory, const std::string& dataDir, Feedback& feedback, ViewSink& views) {
     directory.LoadAll(dataDir, feedback);
     feedback.showWait("Обновление деревьев");
     buildStep([&] { return BuildTownTree(directory.shTown); },

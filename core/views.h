@@ -48,7 +48,6 @@ public:
 
 // The reload: the four loaders, then the four builds under the wait banner,
 // each build telling of its own failure and the next one going on.
-void Reload(Directory& directory, const std::string& dataDir, Feedback& feedback,
-            ViewSink& views);
+void Reload(Directory& directory, const std::string& dataDir, Feedback& feedback, ViewSink& views);
 
 } // namespace core

@@ -19,8 +19,8 @@ struct ViewNode {
     std::uint8_t image = 0;
     std::uint8_t selectedImage = 1;
     bool expanded = false;
-    std::uint32_t parent = kNone;      // index in the level above
-    std::uint32_t firstChild = 0;      // index in the level below
+    std::uint32_t parent = kNone; // index in the level above
+    std::uint32_t firstChild = 0; // index in the level below
     std::uint32_t childCount = 0;
 };
 

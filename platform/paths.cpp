@@ -7,7 +7,8 @@
 namespace platform {
 
 std::string executableDir() {
-    std::unique_ptr<char, decltype(&std::free)> path(realpath("/proc/self/exe", nullptr), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> path(realpath("/proc/self/exe", nullptr),
+                                                     &std::free);
     if (!path)
         return {};
     std::string full(path.get());

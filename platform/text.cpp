@@ -1,14 +1,13 @@
 #include "text.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/ucol.h>
-#include <unicode/uchar.h>
-
 #include <array>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucol.h>
 #include <unordered_map>
 
 namespace platform {
@@ -162,7 +161,9 @@ std::string utf16ToCp1251(std::u16string_view text) {
     return out;
 }
 
-std::string utf8ToCp1251(std::string_view text) { return utf16ToCp1251(utf8ToUtf16(text)); }
+std::string utf8ToCp1251(std::string_view text) {
+    return utf16ToCp1251(utf8ToUtf16(text));
+}
 
 bool fitsCp1251(std::u16string_view text) {
     const auto& map = codePage().fromUnicode;
@@ -172,9 +173,13 @@ bool fitsCp1251(std::u16string_view text) {
     return true;
 }
 
-const char* upperCp1251Table() { return codePage().upper.data(); }
+const char* upperCp1251Table() {
+    return codePage().upper.data();
+}
 
-char upperCp1251(char c) { return codePage().upper[static_cast<unsigned char>(c)]; }
+char upperCp1251(char c) {
+    return codePage().upper[static_cast<unsigned char>(c)];
+}
 
 std::string upperCp1251(std::string_view bytes) {
     const auto& upper = codePage().upper;
@@ -228,11 +233,10 @@ std::string collationKey(std::string_view cp1251, CaseRule rule) {
 int collate(std::string_view a, std::string_view b, CaseRule rule) {
     const std::u16string ua = cp1251ToUtf16(a);
     const std::u16string ub = cp1251ToUtf16(b);
-    UCollationResult r = ucol_strcoll(collators().get(rule),
-                                      reinterpret_cast<const UChar*>(ua.data()),
-                                      static_cast<int32_t>(ua.size()),
-                                      reinterpret_cast<const UChar*>(ub.data()),
-                                      static_cast<int32_t>(ub.size()));
+    UCollationResult r =
+        ucol_strcoll(collators().get(rule), reinterpret_cast<const UChar*>(ua.data()),
+                     static_cast<int32_t>(ua.size()), reinterpret_cast<const UChar*>(ub.data()),
+                     static_cast<int32_t>(ub.size()));
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 

@@ -72,7 +72,9 @@ QString treeHint() {
 }
 
 // The box text in cp1251 as typed, and trimmed of characters of code 32 or less.
-std::string boxBytes(const HistoryBox* box) { return shell::toCp1251(box->currentText()); }
+std::string boxBytes(const HistoryBox* box) {
+    return shell::toCp1251(box->currentText());
+}
 
 } // namespace
 
@@ -105,8 +107,9 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->tabBar()->setAttribute(Qt::WA_Hover);
     // The four captions fit the window's design width side by side.
-    pcMain->tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 3px 5px; } QTabBar::tab:hover { color: #2d4583; background: #f0fbff; }"));
+    pcMain->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 3px 5px; } QTabBar::tab:hover { color: #2d4583; "
+                       "background: #f0fbff; }"));
     layout->addWidget(pcMain, 1);
 
     auto makeTab = [&](const QString& caption, const QString& name) {
@@ -161,7 +164,8 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     makeTray();
     pnlPromo->installEventFilter(this);
     lblSite->installEventFilter(this);
-    lblSite->setToolTip(QStringLiteral("Загрузить обновления кодов с сайта\n") + shell::makerSite());
+    lblSite->setToolTip(QStringLiteral("Загрузить обновления кодов с сайта\n") +
+                        shell::makerSite());
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);
@@ -184,13 +188,14 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
         TabSheetShow(index);
     });
 
-    for (QObject* watched : std::initializer_list<QObject*>{search, searchmobil, searchcountry,
-                                                          cbFindFriends, Tree, treeFriends, StringGrid1})
+    for (QObject* watched : std::initializer_list<QObject*>{
+             search, searchmobil, searchcountry, cbFindFriends, Tree, treeFriends, StringGrid1})
         watched->installEventFilter(this);
 
     resize(kDesignSize);
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QRect(QPoint(), kDesignSize + kFrameExtra).center());
+        move(screen->availableGeometry().center() -
+             QRect(QPoint(), kDesignSize + kFrameExtra).center());
 }
 
 TfrmMain::~TfrmMain() {
@@ -203,7 +208,9 @@ QString TfrmMain::mainCaption(const QLocale& locale) {
     return shell::kAppTitle + QLatin1Char(' ') + locale.toString(net::ProgramVersion, 'g', 15);
 }
 
-void TfrmMain::FormCreate() { setWindowTitle(mainCaption()); }
+void TfrmMain::FormCreate() {
+    setWindowTitle(mainCaption());
+}
 
 QWidget* TfrmMain::makeSearchRow(QWidget* tab, const QString& label, HistoryBox*& box,
                                  QToolButton*& button, const QString& hint) {
@@ -306,10 +313,18 @@ void TfrmMain::RxSpeedButton1Click() {
     core::Reload(directory_, DataDir, feedback, *this);
 }
 
-void TfrmMain::showTownTree(core::ViewTree tree) { Tree->showTree(std::move(tree)); }
-void TfrmMain::showMobileTree(core::ViewTree tree) { Treemobil->showTree(std::move(tree)); }
-void TfrmMain::showCountryRows(core::CountryRows rows) { StringGrid1->showRows(std::move(rows)); }
-void TfrmMain::showFriendsTree(core::ViewTree tree) { treeFriends->showTree(std::move(tree)); }
+void TfrmMain::showTownTree(core::ViewTree tree) {
+    Tree->showTree(std::move(tree));
+}
+void TfrmMain::showMobileTree(core::ViewTree tree) {
+    Treemobil->showTree(std::move(tree));
+}
+void TfrmMain::showCountryRows(core::CountryRows rows) {
+    StringGrid1->showRows(std::move(rows));
+}
+void TfrmMain::showFriendsTree(core::ViewTree tree) {
+    treeFriends->showTree(std::move(tree));
+}
 
 // Every search starts alike: a text blank after trimming reloads everything
 // and leaves the history alone; any other goes to the top of the history.
@@ -386,9 +401,13 @@ void TfrmMain::btnAboutClick() {
     frmAbout()->exec();
 }
 
-void TfrmMain::btnCloseClick() { close(); }
+void TfrmMain::btnCloseClick() {
+    close();
+}
 
-void TfrmMain::RxSpeedButton2Click() { shell::ShowHelp(shell::kStartTopic); }
+void TfrmMain::RxSpeedButton2Click() {
+    shell::ShowHelp(shell::kStartTopic);
+}
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     FormStorage1.saveOnClose();
@@ -406,7 +425,8 @@ void TfrmMain::makeTray() {
     RxTrayIcon1->setToolTip(shell::kAppTitle);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = PopupMenu1->addAction(QIcon(QStringLiteral(":/art/node0.png")), QStringLiteral("Восстановить"));
+    N1 = PopupMenu1->addAction(QIcon(QStringLiteral(":/art/node0.png")),
+                               QStringLiteral("Восстановить"));
     QFont bold = N1->font();
     bold.setBold(true);
     N1->setFont(bold);
@@ -418,18 +438,20 @@ void TfrmMain::makeTray() {
     connect(N1, &QAction::triggered, this, &TfrmMain::N1Click);
     connect(N2, &QAction::triggered, this, &TfrmMain::btnAboutClick);
     connect(N4, &QAction::triggered, this, &TfrmMain::btnCloseClick);
-    connect(RxTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // A click restores; a double-click chooses the menu's default item,
-        // which restores too; the middle button does nothing.
-        if (reason == QSystemTrayIcon::Trigger)
-            RxTrayIcon1Click();
-        else if (reason == QSystemTrayIcon::DoubleClick)
-            N1Click();
-    });
+    connect(RxTrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                // A click restores; a double-click chooses the menu's default item,
+                // which restores too; the middle button does nothing.
+                if (reason == QSystemTrayIcon::Trigger)
+                    RxTrayIcon1Click();
+                else if (reason == QSystemTrayIcon::DoubleClick)
+                    N1Click();
+            });
 }
 
-void TfrmMain::minimizeApplication() { showMinimized(); }
-
+void TfrmMain::minimizeApplication() {
+    showMinimized();
+}
 
 void TfrmMain::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
@@ -453,9 +475,13 @@ void TfrmMain::AppEvents1Minimize() {
     RxTrayIcon1->show();
 }
 
-void TfrmMain::RxTrayIcon1Click() { restoreFromTray(); }
+void TfrmMain::RxTrayIcon1Click() {
+    restoreFromTray();
+}
 
-void TfrmMain::N1Click() { restoreFromTray(); }
+void TfrmMain::N1Click() {
+    restoreFromTray();
+}
 
 void TfrmMain::restoreFromTray() {
     // Back in the normal, not maximised, state; the icon goes.
@@ -539,9 +565,10 @@ platform::WindowPlacement TfrmMain::placement() const {
     else
         p.showCmd = QWidget::isVisible() ? platform::showcmd::ShowNormal : platform::showcmd::Hide;
     p.maxPosition = maxPosition_;
-    const QRect normal = (isMaximized() || QWidget::isMinimized() || inTray_) && normalGeometry().isValid()
-                             ? normalGeometry()
-                             : geometry();
+    const QRect normal =
+        (isMaximized() || QWidget::isMinimized() || inTray_) && normalGeometry().isValid()
+            ? normalGeometry()
+            : geometry();
     p.normalPosition = {normal.left(), normal.top(), normal.left() + normal.width(),
                         normal.top() + normal.height()};
     return p;
@@ -553,7 +580,9 @@ void TfrmMain::setPlacement(const platform::WindowPlacement& placement) {
     maxPosition_ = placement.maxPosition;
 }
 
-bool TfrmMain::applicationMinimized() const { return inTray_ || QWidget::isMinimized(); }
+bool TfrmMain::applicationMinimized() const {
+    return inTray_ || QWidget::isMinimized();
+}
 
 platform::Size TfrmMain::screenSize() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -568,17 +597,22 @@ int TfrmMain::pixelsPerInch() const {
 platform::Size TfrmMain::frameSize() const {
     // Half the frame's extra width, and its bottom, as a sizing border.
     const QRect frame = frameGeometry(), inner = geometry();
-    return {std::max(0, (frame.width() - inner.width()) / 2), std::max(0, frame.bottom() - inner.bottom())};
+    return {std::max(0, (frame.width() - inner.width()) / 2),
+            std::max(0, frame.bottom() - inner.bottom())};
 }
 
-void TfrmMain::setMaximizedPosition(platform::Point position) { maxPosition_ = position; }
+void TfrmMain::setMaximizedPosition(platform::Point position) {
+    maxPosition_ = position;
+}
 
 void TfrmMain::setWindowState(State state) {
     QWidget::setWindowState(state == State::Maximized ? Qt::WindowMaximized : Qt::WindowNoState);
     update();
 }
 
-void TfrmMain::postMinimize() { minimizeAfterShow_ = true; }
+void TfrmMain::postMinimize() {
+    minimizeAfterShow_ = true;
+}
 
 void TfrmMain::useDesignedPosition() {
     // The window is centred when it is made; a stored place given after that
@@ -623,7 +657,9 @@ void TfrmMain::setBoxItems(const std::string& component, const std::vector<std::
     box->setHistory(lines);
 }
 
-void TfrmMain::showError(const QString& text) { shell::showError(text); }
+void TfrmMain::showError(const QString& text) {
+    shell::showError(text);
+}
 
 // The message strip and the background runs.
 
@@ -672,11 +708,14 @@ void TfrmMain::pnlPromoClick() {
     const QUrl url = QUrl::fromUserInput(currentLink_);
     const QString scheme = url.scheme().toLower();
     if (!currentLink_.trimmed().isEmpty() &&
-        (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")))
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+         scheme == QLatin1String("mailto")))
         platform::openAddress(currentLink_);
 }
 
-void TfrmMain::lblSiteClick() { platform::openAddress(QString::fromStdString(net::makerAddress("/support/"))); }
+void TfrmMain::lblSiteClick() {
+    platform::openAddress(QString::fromStdString(net::makerAddress("/support/")));
+}
 
 std::pair<std::string, std::string> TfrmMain::proxyFields() const {
     std::lock_guard lock(proxyMutex_);
@@ -689,7 +728,9 @@ void TfrmMain::storeProxy(const std::string& host, const std::string& port) {
     FProxyPort = port;
 }
 
-void TfrmMain::LoadPromo(const std::vector<std::string>& lines) { net::LoadPromo(FPromo, lines); }
+void TfrmMain::LoadPromo(const std::vector<std::string>& lines) {
+    net::LoadPromo(FPromo, lines);
+}
 
 void TfrmMain::showOffer(const std::string& caption, const std::string& text,
                          std::shared_ptr<net::OfferReply> reply) {
@@ -703,8 +744,9 @@ void TfrmMain::showOffer(const std::string& caption, const std::string& text,
             box->setDefaultButton(QMessageBox::Yes);
             box->setWindowModality(Qt::NonModal);
             box->setAttribute(Qt::WA_DeleteOnClose);
-            connect(box, &QMessageBox::finished, box,
-                    [box, reply] { reply->give(box->clickedButton() == box->button(QMessageBox::Yes)); });
+            connect(box, &QMessageBox::finished, box, [box, reply] {
+                reply->give(box->clickedButton() == box->button(QMessageBox::Yes));
+            });
             box->show();
         },
         Qt::QueuedConnection);

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
-
 #include <memory>
 #include <mutex>
 #include <string>
@@ -135,8 +134,8 @@ private:
     void makeTray();
     void restoreFromTray();
 
-    QWidget* makeSearchRow(QWidget* tab, const QString& label, HistoryBox*& box, QToolButton*& button,
-                           const QString& hint);
+    QWidget* makeSearchRow(QWidget* tab, const QString& label, HistoryBox*& box,
+                           QToolButton*& button, const QString& hint);
     QWidget* makeBottomStrip();
     QToolButton* makeSpeedButton(QWidget* parent, const QString& picture, int left);
     void placeRightButtons();

@@ -24,7 +24,9 @@ int CountryGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max<int>(1, int(rows_.size()));
 }
 
-int CountryGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int CountryGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant CountryGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || std::size_t(index.row()) >= rows_.size())
@@ -60,7 +62,9 @@ CountryGrid::CountryGrid(QWidget* parent) : QTableView(parent), model_(new Count
     setPalette(pal);
 }
 
-void CountryGrid::showRows(core::CountryRows rows) { model_->setRows(std::move(rows)); }
+void CountryGrid::showRows(core::CountryRows rows) {
+    model_->setRows(std::move(rows));
+}
 
 QString CountryGrid::cell(int column, int row) const {
     return model_->data(model_->index(row, column)).toString();
@@ -76,7 +80,8 @@ int CountryGrid::columnEdgeAt(int x) const {
 }
 
 void CountryGrid::mousePressEvent(QMouseEvent* event) {
-    const int column = event->button() == Qt::LeftButton ? columnEdgeAt(event->position().toPoint().x()) : -1;
+    const int column =
+        event->button() == Qt::LeftButton ? columnEdgeAt(event->position().toPoint().x()) : -1;
     if (column >= 0) {
         resizing_ = column;
         resizeOrigin_ = event->position().toPoint().x();

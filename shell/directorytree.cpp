@@ -19,7 +19,8 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if ((option->state & QStyle::State_MouseOver) && !(option->state & QStyle::State_Selected)) {
+        if ((option->state & QStyle::State_MouseOver) &&
+            !(option->state & QStyle::State_Selected)) {
             option->font.setUnderline(true);
             option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
         }
@@ -78,7 +79,8 @@ void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex
         expand(current);
 }
 
-void DirectoryTree::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+void DirectoryTree::drawBranches(QPainter* painter, const QRect& rect,
+                                 const QModelIndex& index) const {
     // Dotted lines from each node to its parent's line, no expand buttons.
     // Top-level nodes stand at the left edge with no line of their own.
     QPen pen(palette().color(QPalette::Mid), 1, Qt::DotLine);
@@ -91,7 +93,8 @@ void DirectoryTree::drawBranches(QPainter* painter, const QRect& rect, const QMo
     // The columns left of the node, one per ancestor below the top level.
     QModelIndex level = index;
     for (int d = depth; d >= 1; --d) {
-        const int x = rect.left() + (d - 1) * kIndent + kIndent / 2 + (rootIsDecorated() ? kIndent : 0);
+        const int x =
+            rect.left() + (d - 1) * kIndent + kIndent / 2 + (rootIsDecorated() ? kIndent : 0);
         const QModelIndex parent = level.parent();
         const bool last = level.row() == model()->rowCount(parent) - 1;
         if (d == depth) {

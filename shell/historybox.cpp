@@ -40,7 +40,8 @@ bool HistoryBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = key->key();
-        const bool control = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool control =
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const QString typed = key->text();
         if (code != Qt::Key_Backspace && code != Qt::Key_Tab && code != Qt::Key_Escape &&
             code != Qt::Key_Return && code != Qt::Key_Enter && !control && typed.size() == 1 &&

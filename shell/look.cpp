@@ -20,7 +20,8 @@ void applyLook() {
     // The program speaks Russian whatever the desktop's language: the
     // toolkit's own buttons ("Да", "Нет") too.
     static QTranslator toolkit;
-    if (toolkit.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (toolkit.load(QStringLiteral("qtbase_ru"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkit);
     QFont font = QApplication::font();
     font.setPointSize(8);

@@ -4,7 +4,6 @@
 // Tests replace the box with a recorder.
 
 #include <QString>
-
 #include <functional>
 
 namespace shell {

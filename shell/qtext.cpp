@@ -10,8 +10,8 @@ QString fromCp1251(std::string_view bytes) {
 }
 
 std::string toCp1251(const QString& text) {
-    return platform::utf16ToCp1251(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
+    return platform::utf16ToCp1251(std::u16string_view(
+        reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
 }
 
 } // namespace shell

@@ -3,7 +3,6 @@
 // cp1251 bytes to and from the toolkit's text.
 
 #include <QString>
-
 #include <string>
 #include <string_view>
 

@@ -33,8 +33,12 @@ void ViewTreeModel::setImages(const QPixmap& image0, const QPixmap& image1) {
 quintptr ViewTreeModel::encode(std::size_t depth, std::size_t index) {
     return (quintptr(depth) << kDepthShift) | quintptr(index);
 }
-std::size_t ViewTreeModel::depthOf(quintptr id) { return std::size_t(id >> kDepthShift); }
-std::size_t ViewTreeModel::indexOf(quintptr id) { return std::size_t(id & kIndexMask); }
+std::size_t ViewTreeModel::depthOf(quintptr id) {
+    return std::size_t(id >> kDepthShift);
+}
+std::size_t ViewTreeModel::indexOf(quintptr id) {
+    return std::size_t(id & kIndexMask);
+}
 
 const core::ViewNode* ViewTreeModel::node(const QModelIndex& index) const {
     if (!index.isValid())
@@ -66,7 +70,8 @@ QModelIndex ViewTreeModel::parent(const QModelIndex& child) const {
     const std::uint32_t parentIndex = node(child)->parent;
     int row = int(parentIndex);
     if (depth >= 2) {
-        const core::ViewNode& grand = tree_.level(depth - 2)[tree_.level(depth - 1)[parentIndex].parent];
+        const core::ViewNode& grand =
+            tree_.level(depth - 2)[tree_.level(depth - 1)[parentIndex].parent];
         row = int(parentIndex - grand.firstChild);
     }
     return createIndex(row, 0, encode(depth - 1, parentIndex));
@@ -80,9 +85,13 @@ int ViewTreeModel::rowCount(const QModelIndex& parent) const {
     return int(node(parent)->childCount);
 }
 
-bool ViewTreeModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
+bool ViewTreeModel::hasChildren(const QModelIndex& parent) const {
+    return rowCount(parent) > 0;
+}
 
-int ViewTreeModel::columnCount(const QModelIndex&) const { return 1; }
+int ViewTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
 
 QVariant ViewTreeModel::data(const QModelIndex& index, int role) const {
     const core::ViewNode* n = node(index);

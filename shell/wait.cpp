@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-
 #include <memory>
 
 namespace {
@@ -25,7 +24,9 @@ QPainterPath outline(const QRectF& rect) {
     return path;
 }
 
-void handlePendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void handlePendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 } // namespace
 
@@ -66,7 +67,9 @@ void TfrmWait::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, message_);
 }
 
-TfrmWait* frmWait() { return instance().get(); }
+TfrmWait* frmWait() {
+    return instance().get();
+}
 
 void createWait() {
     if (!instance())

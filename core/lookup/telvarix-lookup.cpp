@@ -25,14 +25,18 @@ class TerminalFeedback : public core::Feedback {
 public:
     void showWait(const std::string&) override {}
     void hideWait() override {}
-    void showMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void showMessage(const std::string& text) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
 };
 
 enum class Tab { Town, Mobile, Country, Friends };
 
 std::optional<Tab> tabOf(const char* name) {
-    static const std::pair<const char*, Tab> names[] = {
-        {"town", Tab::Town}, {"mobile", Tab::Mobile}, {"country", Tab::Country}, {"friends", Tab::Friends}};
+    static const std::pair<const char*, Tab> names[] = {{"town", Tab::Town},
+                                                        {"mobile", Tab::Mobile},
+                                                        {"country", Tab::Country},
+                                                        {"friends", Tab::Friends}};
     for (const auto& [n, tab] : names)
         if (std::strcmp(n, name) == 0)
             return tab;
@@ -101,7 +105,8 @@ bool printBuilt(const std::optional<View>& view, const char* failure, core::Feed
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT]\n");
+    std::fprintf(stderr,
+                 "usage: telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT]\n");
     return 2;
 }
 
@@ -140,7 +145,8 @@ int main(int argc, char** argv) {
         directory.LoadMobile(dataDir, feedback);
         found = search ? print(core::SearchMobile(directory.shMobile, *pattern))
                        : printBuilt(core::BuildMobileTree(directory.shMobile),
-                                    "Не могу построить дерево кодов операторов мобильной связи", feedback);
+                                    "Не могу построить дерево кодов операторов мобильной связи",
+                                    feedback);
         break;
     case Tab::Country: {
         directory.LoadCountry(dataDir, feedback);

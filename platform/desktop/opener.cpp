@@ -14,10 +14,13 @@ UrlOpener& opener() {
 } // namespace
 
 void setUrlOpener(UrlOpener o) {
-    opener() = o ? std::move(o) : UrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    opener() = o ? std::move(o)
+                 : UrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }
 
-bool openFile(const QString& path) { return opener()(QUrl::fromLocalFile(path)); }
+bool openFile(const QString& path) {
+    return opener()(QUrl::fromLocalFile(path));
+}
 
 bool openAddress(const QString& address) {
     return opener()(QUrl::fromUserInput(address));

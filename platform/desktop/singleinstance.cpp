@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QLocalSocket>
-
 #include <unistd.h>
 
 namespace platform {
@@ -16,10 +15,10 @@ constexpr int kWaitMs = 3000;
 
 QString instanceName(const QString& className, const QString& caption) {
     // The caption may hold any character; the name keeps to safe ones.
-    const QByteArray digest =
-        QCryptographicHash::hash((className + QChar(0) + caption).toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(16);
+    const QByteArray digest = QCryptographicHash::hash((className + QChar(0) + caption).toUtf8(),
+                                                       QCryptographicHash::Sha1)
+                                  .toHex()
+                                  .left(16);
     return QStringLiteral("telvarix-%1-%2").arg(getuid()).arg(QString::fromLatin1(digest));
 }
 
@@ -46,7 +45,8 @@ InstanceListener::InstanceListener(QObject* parent) : QObject(parent) {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->bytesAvailable() < kRequest.size() || !socket->readAll().startsWith(kRequest))
+                if (socket->bytesAvailable() < kRequest.size() ||
+                    !socket->readAll().startsWith(kRequest))
                     return;
                 socket->write(kAnswer);
                 socket->flush();

@@ -1,7 +1,6 @@
 #include "core/datafile.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -19,10 +18,10 @@ TEST(GetField, Cases) {
         int n;
         std::string want;
     } cases[] = {
-        {"a#b##d", 1, "a"},  {"a#b##d", 3, "--"}, {"a#b##d", 4, "d"}, {"a#b##d", 5, "--"},
-        {"a# b", 2, " b"},   {"A # 1", 1, "A "},  {"A # 1", 2, " 1"}, {"Страна А#", 2, "--"},
-        {"   ", 1, "--"},    {"", 1, "--"},       {"x", 0, "--"},     {"#", 1, "--"},
-        {"a#b", 2, "b"},     {"\t#x", 2, "x"},
+        {"a#b##d", 1, "a"}, {"a#b##d", 3, "--"}, {"a#b##d", 4, "d"}, {"a#b##d", 5, "--"},
+        {"a# b", 2, " b"},  {"A # 1", 1, "A "},  {"A # 1", 2, " 1"}, {"Страна А#", 2, "--"},
+        {"   ", 1, "--"},   {"", 1, "--"},       {"x", 0, "--"},     {"#", 1, "--"},
+        {"a#b", 2, "b"},    {"\t#x", 2, "x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::GetField(c.line, c.n), c.want) << c.line << " field " << c.n;
@@ -59,10 +58,14 @@ TEST(ReadDataFile, LineEnds) {
     } cases[] = {
         {"a\nb\n", {"a", "b"}},
         {"a\r\nb\r\n", {"a", "b"}},
-        {"a\r\nb", {"a", "b"}},                 // the last line needs no line end
-        {"a\rb\nc", {"ab", "c"}},                // a lone CR is dropped and ends nothing
-        {"a\nb\x1a" "c\nd\n", {"a", "b"}},       // Ctrl-Z ends the file
-        {"\x1a" "a\n", {}},
+        {"a\r\nb", {"a", "b"}},   // the last line needs no line end
+        {"a\rb\nc", {"ab", "c"}}, // a lone CR is dropped and ends nothing
+        {"a\nb\x1a"
+         "c\nd\n",
+         {"a", "b"}}, // Ctrl-Z ends the file
+        {"\x1a"
+         "a\n",
+         {}},
         {"", {}},
         {"$x\n\n  \n", {}},
         {std::string(300, 'x') + "yyy\nz", {std::string(255, 'x'), "z"}}, // the rest is skipped
@@ -74,7 +77,8 @@ TEST(ReadDataFile, LineEnds) {
 
 TEST(ReadDataFile, MissingFileFails) {
     bool called = false;
-    EXPECT_FALSE(core::readDataFile("/nonexistent/town.txt", [&](std::string_view) { called = true; }));
+    EXPECT_FALSE(
+        core::readDataFile("/nonexistent/town.txt", [&](std::string_view) { called = true; }));
     EXPECT_FALSE(called);
 }
 

@@ -17,8 +17,12 @@
 namespace fixture {
 
 // UTF-8 source text to the cp1251 bytes of the data files.
-inline std::string cp(std::string_view utf8) { return platform::utf8ToCp1251(utf8); }
-inline std::string utf8(std::string_view cp1251) { return platform::cp1251ToUtf8(cp1251); }
+inline std::string cp(std::string_view utf8) {
+    return platform::utf8ToCp1251(utf8);
+}
+inline std::string utf8(std::string_view cp1251) {
+    return platform::cp1251ToUtf8(cp1251);
+}
 
 class DataDir {
 public:
@@ -67,10 +71,22 @@ public:
     core::ViewTree town, mobile, friends;
     core::CountryRows countries;
     std::vector<std::string> order;
-    void showTownTree(core::ViewTree t) override { town = std::move(t); order.push_back("town"); }
-    void showMobileTree(core::ViewTree t) override { mobile = std::move(t); order.push_back("mobile"); }
-    void showCountryRows(core::CountryRows r) override { countries = std::move(r); order.push_back("country"); }
-    void showFriendsTree(core::ViewTree t) override { friends = std::move(t); order.push_back("friends"); }
+    void showTownTree(core::ViewTree t) override {
+        town = std::move(t);
+        order.push_back("town");
+    }
+    void showMobileTree(core::ViewTree t) override {
+        mobile = std::move(t);
+        order.push_back("mobile");
+    }
+    void showCountryRows(core::CountryRows r) override {
+        countries = std::move(r);
+        order.push_back("country");
+    }
+    void showFriendsTree(core::ViewTree t) override {
+        friends = std::move(t);
+        order.push_back("friends");
+    }
 };
 
 inline std::vector<std::string> lines(const core::LineHolder& holder) {
@@ -84,7 +100,8 @@ inline std::vector<std::string> lines(const core::LineHolder& holder) {
 // with the node's image numbers and a '+' for an expanded node.
 inline std::string outline(const core::ViewTree& tree, bool withImages = false) {
     std::string out;
-    auto walk = [&](auto&& self, std::size_t depth, std::uint32_t first, std::uint32_t count) -> void {
+    auto walk = [&](auto&& self, std::size_t depth, std::uint32_t first,
+                    std::uint32_t count) -> void {
         for (std::uint32_t i = first; i < first + count; ++i) {
             const core::ViewNode& n = tree.level(depth)[i];
             out += std::string(depth * 2, ' ') + utf8(n.text);

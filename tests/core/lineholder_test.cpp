@@ -30,8 +30,8 @@ TEST(LineHolder, SortedAddDropsLinesEqualIgnoringCase) {
         h.add(cp(l));
     // The first of equal lines stays; е and ё are different letters; the
     // Russian collation puts Cyrillic before Latin.
-    EXPECT_EQ(lines(h), (Lines{"Анапа#86133", "елка", "ёлка", "і", "Москва#495", "Самара#846",
-                               "ў", "Latin"}));
+    EXPECT_EQ(lines(h), (Lines{"Анапа#86133", "елка", "ёлка", "і", "Москва#495", "Самара#846", "ў",
+                               "Latin"}));
 }
 
 TEST(LineHolder, SortedAddAgainstLinesHeldBefore) {

@@ -30,7 +30,8 @@ TEST(SearchTown, Cases) {
               "Самарская область {01+}\n  городской округ Самара {01+}\n    Самара [846] {11+}\n"
               "  Сызранский район {01+}\n    Сызрань [ 8464] {11+}\n"},
         // A text across two fields.
-        {"ара#84", "Самарская область {01+}\n  городской округ Самара {01+}\n    Самара [846] {11+}\n"},
+        {"ара#84",
+         "Самарская область {01+}\n  городской округ Самара {01+}\n    Самара [846] {11+}\n"},
         // A leading blank is part of the pattern.
         {" 846", "Самарская область {01+}\n  Сызранский район {01+}\n    Сызрань [ 8464] {11+}\n"},
         // Case ignored, Cyrillic and Latin.
@@ -48,7 +49,8 @@ TEST(SearchTown, NewRegionRestartsSecondLevel) {
 }
 
 TEST(SearchTown, LatinCaseIgnored) {
-    EXPECT_EQ(town({"Region#Dist#Town#1"}, "tOWN"), "Region {01+}\n  Dist {01+}\n    Town [1] {11+}\n");
+    EXPECT_EQ(town({"Region#Dist#Town#1"}, "tOWN"),
+              "Region {01+}\n  Dist {01+}\n    Town [1] {11+}\n");
 }
 
 TEST(SearchMobile, Cases) {
@@ -60,7 +62,8 @@ TEST(SearchMobile, Cases) {
     } cases[] = {
         // Consecutive groups differing only in case go under the first one's text.
         {"сАмАрА", "Самара {01+}\n  МТС (917) {11+}\n  Билайн (927) {11+}\n"},
-        {"9", "Самара {01+}\n  МТС (917) {11+}\n  Билайн (927) {11+}\nКазань {01+}\n  Tele2 (904) {11+}\n"},
+        {"9", "Самара {01+}\n  МТС (917) {11+}\n  Билайн (927) {11+}\nКазань {01+}\n  Tele2 (904) "
+              "{11+}\n"},
         // An empty field reads "--".
         {"-", "Тольятти {01+}\n  МегаФон (--) {11+}\n"},
         // The operator's name is not searched.
@@ -80,15 +83,15 @@ TEST(SearchFriends, NameOrNumber) {
 }
 
 TEST(SearchCountry, Cases) {
-    auto h = fixture::holderOf({"Россия#7", "Казахстан#7", "Беларусь#375", "Эстония#372",
-                                "Острова#+7", "Антарктида#"});
+    auto h = fixture::holderOf(
+        {"Россия#7", "Казахстан#7", "Беларусь#375", "Эстония#372", "Острова#+7", "Антарктида#"});
     struct Case {
         std::string text;
         std::vector<std::string> want;
     } cases[] = {
-        {"7", {"Россия", "Казахстан"}},          // digits only: the code exactly
+        {"7", {"Россия", "Казахстан"}}, // digits only: the code exactly
         {"37", {}},
-        {"+7", {"Острова"}},                      // otherwise containment
+        {"+7", {"Острова"}}, // otherwise containment
         {"бел", {"Беларусь"}},
         {"ОСТ", {"Острова"}},
         {"--", {"Антарктида"}},

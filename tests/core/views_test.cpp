@@ -24,7 +24,8 @@ TEST(BuildTownTree, Grouping) {
         {{"R1#C#X#1", "R2#C#Y#2"}, "R1\n  C\n    X [1]\nR2\n  C\n    Y [2]\n"},
         {{"R#C"}, "R\n  C\n    -- [--]\n"},
         // Groups are compared byte for byte: runs of one text in two cases are separate nodes.
-        {{"R#C#X#1", "r#C#Y#2", "R#C#Z#3"}, "r\n  C\n    Y [2]\nR\n  C\n    X [1]\nR\n  C\n    Z [3]\n"},
+        {{"R#C#X#1", "r#C#Y#2", "R#C#Z#3"},
+         "r\n  C\n    Y [2]\nR\n  C\n    X [1]\nR\n  C\n    Z [3]\n"},
         {{"R#C#X#1", "R#D#Y#2", "R#C#Z#3"}, "R\n  C\n    X [1]\n  C\n    Z [3]\n  D\n    Y [2]\n"},
         // Entries in order of their whole text: the name first, then the code.
         {{"R#C#Б#2", "R#C#А#9", "R#C#Б#1"}, "R\n  C\n    А [9]\n    Б [1]\n    Б [2]\n"},
@@ -59,8 +60,9 @@ TEST(Builds, EmptyHolderFails) {
 TEST(BuildCountryGrid, OneRowPerLineInHolderOrder) {
     auto rows = core::BuildCountryGrid(fixture::holderOf({"Б#2", "А#", "В#3#лишнее"}));
     ASSERT_TRUE(rows);
-    EXPECT_EQ(*rows, (core::CountryRows{{fixture::cp("Б"), "2"}, {fixture::cp("А"), "--"},
-                                        {fixture::cp("В"), "3"}}));
+    EXPECT_EQ(*rows,
+              (core::CountryRows{
+                  {fixture::cp("Б"), "2"}, {fixture::cp("А"), "--"}, {fixture::cp("В"), "3"}}));
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <fstream>
 
 class MainWindowTest : public QObject {
@@ -24,7 +23,8 @@ class MainWindowTest : public QObject {
     QStringList messages_;
 
     void write(const char* name, const char* utf8) {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << platform::utf8ToCp1251(utf8);
+        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary)
+            << platform::utf8ToCp1251(utf8);
     }
 
     std::unique_ptr<TfrmMain> openWindow() {
@@ -117,8 +117,9 @@ private slots:
     void missingFileMessagesAndReloadButton() {
         QFile::remove(dir_.filePath("mobile.txt"));
         auto w = openWindow();
-        QCOMPARE(messages_, (QStringList{"Не могу открыть файл со списком операторов мобильной связи",
-                                         "Не могу построить дерево кодов операторов мобильной связи"}));
+        QCOMPARE(messages_,
+                 (QStringList{"Не могу открыть файл со списком операторов мобильной связи",
+                              "Не могу построить дерево кодов операторов мобильной связи"}));
         QCOMPARE(w->Treemobil->model()->rowCount(), 0);
         write("mobile.txt", "Тольятти#МегаФон#927\n");
         write("country.txt", "");
@@ -154,7 +155,8 @@ private slots:
         auto w = openWindow();
         w->searchmobil->setEditText("САМАРА");
         w->btnFindMobilClick();
-        QCOMPARE(texts(w->Treemobil->model()), (QStringList{"самара", "  Билайн (927)", "  МТС (917)"}));
+        QCOMPARE(texts(w->Treemobil->model()),
+                 (QStringList{"самара", "  Билайн (927)", "  МТС (917)"}));
         w->searchcountry->setEditText(" 7 ");
         w->btnFindCountryClick();
         QCOMPARE(w->StringGrid1->model()->rowCount(), 2);
@@ -231,13 +233,15 @@ private slots:
 
     void captionFollowsTheDecimalSeparator() {
         QCOMPARE(TfrmMain::mainCaption(QLocale::c()), QString("Telvarix 2.2"));
-        QCOMPARE(TfrmMain::mainCaption(QLocale(QLocale::Russian, QLocale::Russia)), QString("Telvarix 2,2"));
+        QCOMPARE(TfrmMain::mainCaption(QLocale(QLocale::Russian, QLocale::Russia)),
+                 QString("Telvarix 2,2"));
         QCOMPARE(TfrmMain::mainCaption(QLocale(QLocale::German)), QString("Telvarix 2,2"));
     }
 
     void stripShowsTheLocalMessagesOnActivation() {
         std::ofstream(dir_.filePath("infa.txt").toStdString(), std::ios::binary)
-            << platform::utf8ToCp1251("Первый\r\nТекст один\r\nhttp://a.example/\r\nВторой\r\nТекст два\r\n");
+            << platform::utf8ToCp1251(
+                   "Первый\r\nТекст один\r\nhttp://a.example/\r\nВторой\r\nТекст два\r\n");
         auto w = openWindow();
         w->FormActivate();
         // The first pick is always the first message.

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <fstream>
 #include <sstream>
 
@@ -26,7 +25,9 @@ std::string readFile(const QString& path) {
     return out.str();
 }
 
-QMessageBox* offerBox(QWidget* window) { return window->findChild<QMessageBox*>("offerBox"); }
+QMessageBox* offerBox(QWidget* window) {
+    return window->findChild<QMessageBox*>("offerBox");
+}
 
 } // namespace
 
@@ -54,7 +55,8 @@ private slots:
 
     void runFetchesMessagesAndOffersTheNewVersion() {
         nettest::ScriptServer server;
-        const std::string messages = platform::utf8ToCp1251("Новости\nС сервера\nhttp://news.example/\nВторое\nТекст\n");
+        const std::string messages =
+            platform::utf8ToCp1251("Новости\nС сервера\nhttp://news.example/\nВторое\nТекст\n");
         server.serve("/phone/infa.txt", nettest::answer("200 OK", messages));
         server.serve("/phone/version.txt", nettest::answer("200 OK", "2.3"));
         auto w = openWindow(server);
@@ -64,13 +66,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(offerBox(w.get()) != nullptr, 10000);
         QMessageBox* box = offerBox(w.get());
         QCOMPARE(box->windowTitle(), QString("Новая версия"));
-        QCOMPARE(box->text(), QString("Доступно обновление программы до версии - 2.3  \r\n\t    Скачать новую версию?"));
+        QCOMPARE(
+            box->text(),
+            QString(
+                "Доступно обновление программы до версии - 2.3  \r\n\t    Скачать новую версию?"));
         QVERIFY(box->defaultButton() == qobject_cast<QPushButton*>(box->button(QMessageBox::Yes)));
         QVERIFY(!box->isModal());
 
         // The downloaded lines lie beside the program, each ending in CR LF.
         QCOMPARE(readFile(dir_.filePath("infa.txt")),
-                 platform::utf8ToCp1251("Новости\r\nС сервера\r\nhttp://news.example/\r\nВторое\r\nТекст\r\n"));
+                 platform::utf8ToCp1251(
+                     "Новости\r\nС сервера\r\nhttp://news.example/\r\nВторое\r\nТекст\r\n"));
         QCOMPARE(server.requests().size(), std::size_t(2));
         QCOMPARE(server.requests()[0].target(), std::string("/phone/infa.txt"));
         QCOMPARE(server.requests()[1].target(), std::string("/phone/version.txt"));
@@ -88,7 +94,8 @@ private slots:
         box->button(QMessageBox::Yes)->click();
         QTRY_COMPARE(opened.size(), 1);
         platform::setUrlOpener({});
-        QCOMPARE(opened[0].toString(), QString::fromStdString("http://" + server.hostPort() + "/products/phones/"));
+        QCOMPARE(opened[0].toString(),
+                 QString::fromStdString("http://" + server.hostPort() + "/products/phones/"));
     }
 
     void closingDoesNotWaitForASilentServer() {
