@@ -310,10 +310,15 @@ void Profile::putKey(Section& s, std::string_view key, const std::string& value)
     if (!s.lastKey)
         while (at < s.lines.size() && !trimProfile(s.lines[at]).empty())
             ++at;
-    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                   newLine(std::string(trimProfile(key)) + "=" + value));
-    s.keys.emplace(wanted, at);
-    s.lastKey = at;
+    std::string line = newLine(std::string(trimProfile(key)) + "=" + value);
+    // The line holds the key it reads as, as it will when the file is read
+    // again: none for a name that starts a comment, a shorter one for a name
+    // with "=" in it.
+    if (const std::optional<KeyLine> written = keyLine(line)) {
+        s.keys.try_emplace(upperCp1251(written->name), at);
+        s.lastKey = at;
+    }
+    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 bool Profile::eraseSection(std::string_view section) {

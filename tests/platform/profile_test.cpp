@@ -197,6 +197,37 @@ TEST(Profile, ManyKeysReadBackAfterInsertsInTheMiddle) {
     EXPECT_EQ(again.readString("Tail", "k"), "v");
 }
 
+// A key name that its own line does not give back (it starts a comment, or
+// holds an "="): the profile reads what the written file will read, and a
+// second write of the name is one more such line.
+TEST(Profile, KeyNamesThatReadAsSomethingElse) {
+    struct Case {
+        std::string key;
+        std::vector<std::pair<std::string, std::optional<std::string>>> reads;
+        std::string after;
+    } cases[] = {
+        {";note", {{";note", std::nullopt}}, "[Main]\n;note=1\n;note=2\n"},
+        {"a=b", {{"a=b", std::nullopt}, {"a", "b=1"}}, "[Main]\na=b=1\na=b=2\n"},
+    };
+    TempDir dir;
+    const fs::path file = dir.path() / "k.ini";
+    for (const auto& c : cases) {
+        fs::remove(file);
+        {
+            platform::Profile profile(file.string());
+            ASSERT_TRUE(profile.writeString("Main", c.key, "1"));
+            ASSERT_TRUE(profile.writeString("Main", c.key, "2"));
+            for (const auto& [key, want] : c.reads)
+                EXPECT_EQ(profile.readString("Main", key), want) << c.key << " before writing";
+            ASSERT_TRUE(profile.flush());
+        }
+        EXPECT_EQ(readFile(file), c.after);
+        platform::Profile again(file.string());
+        for (const auto& [key, want] : c.reads)
+            EXPECT_EQ(again.readString("Main", key), want) << c.key << " read again";
+    }
+}
+
 TEST(Profile, IntegerRules) {
     struct Case {
         std::string text;
