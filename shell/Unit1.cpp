@@ -290,8 +290,15 @@ void TfrmMain::showEvent(QShowEvent* event) {
         shown_ = true;
         FormStorage1.restore();
         FormShow();
-        if (minimizeAfterShow_)
+        if (minimizeAfterShow_) {
             QTimer::singleShot(0, this, &TfrmMain::minimizeApplication);
+        } else {
+            // The window comes up after the About window has gone: it takes the focus.
+            QTimer::singleShot(0, this, [this] {
+                raise();
+                activateWindow();
+            });
+        }
     }
 }
 
