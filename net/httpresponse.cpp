@@ -59,9 +59,19 @@ std::optional<std::size_t> chunkSize(std::string_view line) {
     return n;
 }
 
-void readHeaders(StreamReader& in, HttpResponse& response) {
+// Reads one line of the head and takes its bytes, line end included, from
+// what the head may still hold.
+std::string headLine(StreamReader& in, std::size_t& left) {
+    std::string line = in.readLine();
+    if (line.size() >= left)
+        throw NetFailure("answer head too long");
+    left -= line.size() + 1;
+    return line;
+}
+
+void readHeaders(StreamReader& in, HttpResponse& response, std::size_t& left) {
     for (;;) {
-        std::string line = in.readLine();
+        std::string line = headLine(in, left);
         if (line.empty())
             return;
         if ((line[0] == ' ' || line[0] == '\t') && !response.headers.empty()) {
@@ -124,15 +134,19 @@ bool HttpResponse::says(std::string_view name, std::string_view value) const {
 }
 
 HttpResponse readResponseHead(StreamReader& in) {
+    // Each line has its limit; the head as a whole has one too, or a peer that
+    // sends header lines (or 100 answers, or empty lines) without end would
+    // have them all kept.
+    std::size_t left = kMaxResponseHead;
     for (;;) {
-        std::string line = in.readLine();
+        std::string line = headLine(in, left);
         // A stray line end left by an earlier answer stands before no status line.
         if (line.empty())
             continue;
         HttpResponse response;
         response.statusLine = std::move(line);
         response.status = statusCode(response.statusLine);
-        readHeaders(in, response);
+        readHeaders(in, response, left);
         if (response.status != 100)
             return response;
     }

@@ -25,9 +25,13 @@ struct HttpResponse {
     bool says(std::string_view name, std::string_view value) const;
 };
 
+// The most bytes the head of one answer may take, answers 100 and empty lines
+// before its status line included: 64 lines of the longest length.
+inline constexpr std::size_t kMaxResponseHead = 64 * (StreamReader::kMaxLine + 2);
+
 // The status line and header lines of the next answer; answers 100 are passed
 // over, and so are empty lines before a status line. Throws NetFailure when a
-// line is too long or the stream ends within the head.
+// line or the whole head is too long or the stream ends within the head.
 HttpResponse readResponseHead(StreamReader& in);
 
 // The body that follows the head: none for 1xx, 204 and 304; else as long as
