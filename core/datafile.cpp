@@ -1,6 +1,7 @@
 #include "datafile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -17,27 +18,33 @@ public:
 
     // False once a Ctrl-Z has ended the file.
     bool feed(std::string_view chunk) {
-        for (char c : chunk) {
+        while (!chunk.empty()) {
+            if (pendingCr_) {
+                pendingCr_ = false;
+                if (chunk.front() == '\n') {
+                    endLine();
+                    chunk.remove_prefix(1);
+                    continue;
+                }
+                // A CR that no LF follows is dropped.
+            }
+            // The plain bytes up to the next one that means something go
+            // to the line in one piece.
+            const std::size_t special = nextSpecial(chunk);
+            take(chunk.substr(0, special));
+            if (special == chunk.size())
+                return true;
+            const char c = chunk[special];
+            chunk.remove_prefix(special + 1);
             if (c == kCtrlZ) {
                 finish();
                 ended_ = true;
                 return false;
             }
-            if (pendingCr_) {
-                pendingCr_ = false;
-                if (c == '\n') {
-                    endLine();
-                    continue;
-                }
-                // A CR that no LF follows is dropped.
-            }
-            if (c == '\r') {
+            if (c == '\r')
                 pendingCr_ = true;
-            } else if (c == '\n') {
+            else
                 endLine();
-            } else if (line_.size() < kMaxLine) {
-                line_ += c;
-            }
         }
         return true;
     }
@@ -50,6 +57,22 @@ public:
     }
 
 private:
+    // Where the next LF, CR or Ctrl-Z stands; the size when there is none.
+    static std::size_t nextSpecial(std::string_view chunk) {
+        const char* begin = chunk.data();
+        std::size_t end = chunk.size();
+        for (char c : {'\n', '\r', kCtrlZ})
+            if (const void* at = std::memchr(begin, c, end))
+                end = static_cast<std::size_t>(static_cast<const char*>(at) - begin);
+        return end;
+    }
+
+    // Only the first kMaxLine characters of a line count.
+    void take(std::string_view bytes) {
+        if (line_.size() < kMaxLine)
+            line_.append(bytes.substr(0, kMaxLine - line_.size()));
+    }
+
     void endLine() {
         if (auto kept = acceptLine(line_))
             accept_(*kept);

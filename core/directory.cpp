@@ -11,8 +11,37 @@ namespace {
 // duplicates: a holder whose flag is still off when the lines go in keeps
 // equal lines, one whose flag is on drops them.
 
-bool readInto(std::vector<std::string>& lines, const std::string& path) {
-    return readDataFile(path, [&](std::string_view line) { lines.emplace_back(line); });
+// The lines of a file end to end in one buffer: a few allocations for a
+// file instead of one for each line.
+class ReadLines {
+public:
+    bool read(const std::string& path) {
+        return readDataFile(path, [&](std::string_view line) {
+            bytes_.append(line);
+            ends_.push_back(bytes_.size());
+        });
+    }
+    std::vector<std::string_view> views() const {
+        std::vector<std::string_view> lines;
+        lines.reserve(ends_.size());
+        std::size_t start = 0;
+        for (std::size_t end : ends_) {
+            lines.emplace_back(bytes_.data() + start, end - start);
+            start = end;
+        }
+        return lines;
+    }
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+};
+
+void fill(LineHolder& holder, const ReadLines& read, const Directory::LineFilter& only) {
+    if (only)
+        holder.assignKept(read.views(), only);
+    else
+        holder.assign(read.views());
 }
 
 void forceSort(LineHolder& holder) {
@@ -22,48 +51,74 @@ void forceSort(LineHolder& holder) {
 
 } // namespace
 
-void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback) {
+void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback,
+                            const LineFilter& only) {
     shCountry.clear();
-    bool ok =
-        readDataFile(dataDir + kCountryFile, [&](std::string_view line) { shCountry.add(line); });
+    bool ok;
+    if (only) {
+        // Adding the lines one by one is what assigning them does.
+        ReadLines lines;
+        ok = lines.read(dataDir + kCountryFile);
+        shCountry.assignKept(lines.views(), only);
+    } else {
+        ok = readDataFile(dataDir + kCountryFile,
+                          [&](std::string_view line) { shCountry.add(line); });
+    }
     if (!ok)
         feedback.showMessage("Не могу открыть файл со списком стран");
     forceSort(shCountry);
 }
 
-void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback) {
+void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback, const LineFilter& only) {
     feedback.showWait("Загрузка кодов операторов мобильной связи");
-    std::vector<std::string> lines;
+    ReadLines lines;
     shMobile.clear();
-    if (!readInto(lines, dataDir + kMobileFile))
+    if (!lines.read(dataDir + kMobileFile))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
-    shMobile.assign(lines);
+    fill(shMobile, lines, only);
     forceSort(shMobile);
     feedback.hideWait();
 }
 
-void Directory::LoadTown(const std::string& dataDir, Feedback& feedback) {
-    std::vector<std::string> lines;
+void Directory::LoadTown(const std::string& dataDir, Feedback& feedback, const LineFilter& only) {
+    ReadLines lines;
     feedback.showWait("Загрузка телефонов городов");
     shTown.clear();
-    if (!readInto(lines, dataDir + kTownFile))
+    if (!lines.read(dataDir + kTownFile))
         feedback.showMessage("Не могу открыть файл со списком городов");
     forceSort(shTown);
     feedback.hideWait();
     // The flag is on by now: every line goes to its place and a line equal to
     // one already held is dropped.
-    shTown.assign(lines);
+    fill(shTown, lines, only);
+}
+
+void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback,
+                            const LineFilter& only) {
+    ReadLines lines;
+    feedback.showWait("Загрузка телефонов знакомых");
+    shFriends.clear();
+    if (!lines.read(dataDir + kFriendsFile))
+        feedback.showMessage("Не могу открыть файл со списком знакомых");
+    fill(shFriends, lines, only);
+    forceSort(shFriends);
+    feedback.hideWait();
+}
+
+void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback) {
+    LoadCountry(dataDir, feedback, {});
+}
+
+void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback) {
+    LoadMobile(dataDir, feedback, {});
+}
+
+void Directory::LoadTown(const std::string& dataDir, Feedback& feedback) {
+    LoadTown(dataDir, feedback, {});
 }
 
 void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback) {
-    std::vector<std::string> lines;
-    feedback.showWait("Загрузка телефонов знакомых");
-    shFriends.clear();
-    if (!readInto(lines, dataDir + kFriendsFile))
-        feedback.showMessage("Не могу открыть файл со списком знакомых");
-    shFriends.assign(lines);
-    forceSort(shFriends);
-    feedback.hideWait();
+    LoadFriends(dataDir, feedback, {});
 }
 
 void Directory::LoadAll(const std::string& dataDir, Feedback& feedback) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace core {
 
@@ -63,6 +64,10 @@ void LineHolder::compact() const {
 }
 
 void LineHolder::assign(const std::vector<std::string>& lines) {
+    assign(std::vector<std::string_view>(lines.begin(), lines.end()));
+}
+
+void LineHolder::assign(const std::vector<std::string_view>& lines) {
     clear();
     std::size_t total = 0;
     for (const auto& line : lines)
@@ -72,6 +77,51 @@ void LineHolder::assign(const std::vector<std::string>& lines) {
     (sorted_ ? pending_ : records_).reserve(lines.size());
     for (const auto& line : lines)
         add(line);
+}
+
+void LineHolder::assignKept(const std::vector<std::string_view>& lines,
+                            const std::function<bool(std::string_view)>& keep) {
+    clear();
+    std::vector<char> kept(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        kept[i] = keep(lines[i]);
+    if (!sorted_) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (kept[i])
+                add(lines[i]);
+        return;
+    }
+    // A line left out matters only when it comes before an equal kept line,
+    // which it then keeps out; equal lines hash equal, so only lines whose
+    // hash is that of a kept line are weighed.
+    const platform::PrimaryHash* hash = platform::primaryHash();
+    std::unordered_set<std::uint64_t> keptHashes;
+    if (hash)
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (kept[i])
+                keptHashes.insert(hash->of(lines[i]));
+    std::vector<Record> weighed;
+    std::vector<char> weighedKept;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!kept[i] && hash && !keptHashes.contains(hash->of(lines[i])))
+            continue;
+        weighed.push_back(store(lines[i]));
+        weighedKept.push_back(kept[i]);
+    }
+    // The first of each run of equal lines in file order is the one held.
+    std::vector<std::uint32_t> order(weighed.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return key(weighed[a]) < key(weighed[b]);
+    });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Record& r = weighed[order[i]];
+        const bool first = i == 0 || key(weighed[order[i - 1]]) != key(r);
+        if (first && weighedKept[order[i]])
+            records_.push_back(r);
+    }
+    compact();
 }
 
 void LineHolder::mergePending() const {

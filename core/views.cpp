@@ -172,49 +172,56 @@ std::optional<CountryRows> BuildCountryGrid(const LineHolder& shCountry) {
     return rows;
 }
 
+Directory::LineFilter TownSearchFilter(std::string_view pattern) {
+    return [matcher = Matcher(pattern)](std::string_view line) { return matcher.contains(line); };
+}
+
+Directory::LineFilter MobileSearchFilter(std::string_view pattern) {
+    return [matcher = Matcher(pattern)](std::string_view line) {
+        return matcher.contains(field(line, 3)) || matcher.contains(field(line, 1));
+    };
+}
+
+Directory::LineFilter FriendsSearchFilter(std::string_view pattern) {
+    return [matcher = Matcher(pattern)](std::string_view line) {
+        return matcher.contains(field(line, 2)) || matcher.contains(field(line, 3));
+    };
+}
+
+Directory::LineFilter CountrySearchFilter(std::string_view text) {
+    std::string wanted(text.substr(0, kMaxLine));
+    const bool code = digitsOnly(wanted);
+    return [matcher = Matcher(wanted), wanted, code](std::string_view line) {
+        std::string_view f1 = field(line, 1), f2 = field(line, 2);
+        return code ? f2 == wanted : matcher.contains(f1) || matcher.contains(f2);
+    };
+}
+
 ViewTree SearchTown(const LineHolder& shTown, std::string_view pattern) {
-    Matcher matcher(pattern);
-    ViewTree tree = townTree(
-        shTown, [&](std::string_view line) { return matcher.contains(line); }, 1);
+    ViewTree tree = townTree(shTown, TownSearchFilter(pattern), 1);
     tree.expandAll();
     return tree;
 }
 
 ViewTree SearchMobile(const LineHolder& shMobile, std::string_view pattern) {
-    Matcher matcher(pattern);
-    ViewTree tree = groupTree(
-        shMobile,
-        [&](std::string_view line) {
-            return matcher.contains(field(line, 3)) || matcher.contains(field(line, 1));
-        },
-        true);
+    ViewTree tree = groupTree(shMobile, MobileSearchFilter(pattern), true);
     tree.expandAll();
     return tree;
 }
 
 ViewTree SearchFriends(const LineHolder& shFriends, std::string_view pattern) {
-    Matcher matcher(pattern);
-    ViewTree tree = groupTree(
-        shFriends,
-        [&](std::string_view line) {
-            return matcher.contains(field(line, 2)) || matcher.contains(field(line, 3));
-        },
-        true);
+    ViewTree tree = groupTree(shFriends, FriendsSearchFilter(pattern), true);
     tree.expandAll();
     return tree;
 }
 
 CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
-    std::string_view wanted = text.substr(0, kMaxLine);
-    const bool code = digitsOnly(wanted);
-    Matcher matcher(wanted);
+    const Directory::LineFilter keep = CountrySearchFilter(text);
     CountryRows rows;
     for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
         const std::string_view line = shCountry.at(i);
-        std::string_view f1 = field(line, 1), f2 = field(line, 2);
-        bool match = code ? f2 == wanted : matcher.contains(f1) || matcher.contains(f2);
-        if (match)
-            rows.push_back({std::string(f1), std::string(f2)});
+        if (keep(line))
+            rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
     }
     return rows;
 }

@@ -131,27 +131,36 @@ int main(int argc, char** argv) {
     // A text blank after trimming shows the whole view, as a blank search does.
     const bool search = pattern && !core::trimBlanks(*pattern).empty();
 
+    // A search loads only what it will show: the holder then holds the
+    // matching lines the whole load would hold, in the same order.
+    const std::string text =
+        search ? std::string(core::trimBlanks(*pattern).substr(0, core::kMaxLine)) : std::string();
+    auto only = [&](core::Directory::LineFilter (*filter)(std::string_view),
+                    std::string_view what) {
+        return search ? filter(what) : core::Directory::LineFilter();
+    };
+
     TerminalFeedback feedback;
     core::Directory directory;
     bool found = false;
     switch (*tab) {
     case Tab::Town:
-        directory.LoadTown(dataDir, feedback);
+        directory.LoadTown(dataDir, feedback, only(core::TownSearchFilter, pattern.value_or("")));
         found = search ? print(core::SearchTown(directory.shTown, *pattern))
                        : printBuilt(core::BuildTownTree(directory.shTown),
                                     "Не могу построить дерево кодов городов", feedback);
         break;
     case Tab::Mobile:
-        directory.LoadMobile(dataDir, feedback);
+        directory.LoadMobile(dataDir, feedback,
+                             only(core::MobileSearchFilter, pattern.value_or("")));
         found = search ? print(core::SearchMobile(directory.shMobile, *pattern))
                        : printBuilt(core::BuildMobileTree(directory.shMobile),
                                     "Не могу построить дерево кодов операторов мобильной связи",
                                     feedback);
         break;
     case Tab::Country: {
-        directory.LoadCountry(dataDir, feedback);
+        directory.LoadCountry(dataDir, feedback, only(core::CountrySearchFilter, text));
         if (search) {
-            std::string_view text = core::trimBlanks(*pattern).substr(0, core::kMaxLine);
             found = print(core::SearchCountry(directory.shCountry, text));
         } else {
             found = printBuilt(core::BuildCountryGrid(directory.shCountry),
@@ -160,7 +169,8 @@ int main(int argc, char** argv) {
         break;
     }
     case Tab::Friends:
-        directory.LoadFriends(dataDir, feedback);
+        directory.LoadFriends(dataDir, feedback,
+                              only(core::FriendsSearchFilter, pattern.value_or("")));
         found = search ? print(core::SearchFriends(directory.shFriends, *pattern))
                        : printBuilt(core::BuildFriendsTree(directory.shFriends),
                                     "Не могу построить дерево телефонов знакомых", feedback);
