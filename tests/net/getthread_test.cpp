@@ -1,5 +1,7 @@
 #include "net/getthread.h"
+#include "net/loadpromo.h"
 #include "net/makerserver.h"
+#include "net/promopicker.h"
 #include "net/runregistry.h"
 #include "net/versioncheck.h"
 #include "plantedregistry.h"
@@ -8,9 +10,11 @@
 #include "recordinghost.h"
 #include "scriptserver.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 using nettest::answer;
 using nettest::PlantedRegistry;
@@ -259,6 +263,63 @@ TEST_F(Run, SeveralRunsAtOnceEachAsk) {
               "Caption one\r\nText one\r\nhttp://one/\r\nCaption two\r\nText two\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
     runs.stopAll();
+}
+
+// The window's side of the message list: each run's lines go to LoadPromo
+// of the one list that the strip's timer reads.
+class ListHost : public RecordingHost {
+public:
+    explicit ListHost(net::PromoList& list) : list_(list) {}
+    void LoadPromo(const std::vector<std::string>& lines) override {
+        net::LoadPromo(list_, lines);
+        RecordingHost::LoadPromo(lines);
+    }
+
+private:
+    net::PromoList& list_;
+};
+
+// Several runs replace the list while the timer keeps picking from it: every
+// pick comes from a whole list, the local one or the downloaded one.
+TEST_F(Run, SeveralRunsWhileTheTimerPicks) {
+    server_.serve("/phone/infa.txt", answer("200 OK", kMessages));
+    server_.serve("/phone/version.txt", answer("200 OK", "1.0"));
+    const std::vector<net::TPromoRecord> local = {{"Local", "local text", "http://local/"}};
+    const std::vector<net::TPromoRecord> downloaded =
+        net::promoRecords({"Caption one", "Text one", "http://one/", "Caption two", "Text two"});
+    net::PromoList list;
+    list.replace(local);
+    ListHost host(list);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> picks{0};
+    std::thread timer([&] {
+        net::PromoPicker picker;
+        do {
+            auto shown = picker.Timer1Timer(list);
+            ASSERT_TRUE(shown);
+            auto whole = list.snapshot();
+            ASSERT_TRUE(*whole == local || *whole == downloaded);
+            bool known = *shown == local[0];
+            for (const auto& r : downloaded)
+                known = known || *shown == r;
+            ASSERT_TRUE(known) << shown->Caption;
+            ++picks;
+        } while (!done);
+    });
+    {
+        net::RunRegistry runs(host);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(runs.start(setup()));
+        EXPECT_TRUE(host.waitFor([](auto& h) { return h.loads.size() == 4; }, 10s));
+        runs.stopAll();
+    }
+    done = true;
+    timer.join();
+    EXPECT_GT(picks.load(), 0);
+    EXPECT_EQ(*list.snapshot(), downloaded);
+    EXPECT_EQ(localBytes(),
+              "Caption one\r\nText one\r\nhttp://one/\r\nCaption two\r\nText two\r\n");
 }
 
 TEST(MakerServer, EnvironmentOverridesTheBuild) {
