@@ -60,6 +60,12 @@ private:
     std::filesystem::path dir_;
 };
 
+// Lines added while the sorted flag is on are merged in on the holder's first
+// read; a search benchmark must not time that merge in its first run.
+void settle(const core::LineHolder& holder) {
+    benchmark::DoNotOptimize(holder.count());
+}
+
 void setLocale() {
     setenv("LANG", "ru_RU.UTF-8", 1);
 }
@@ -111,6 +117,7 @@ void BM_SearchTown(benchmark::State& state) {
     Silent feedback;
     core::Directory d;
     d.LoadTown(data.dir(), feedback);
+    settle(d.shTown);
     const std::string pattern = platform::utf8ToCp1251("ро");
     for (auto _ : state) {
         auto tree = core::SearchTown(d.shTown, pattern);
@@ -126,6 +133,7 @@ void BM_SearchTownSelective(benchmark::State& state) {
     Silent feedback;
     core::Directory d;
     d.LoadTown(data.dir(), feedback);
+    settle(d.shTown);
     const std::string pattern = "#4242";
     for (auto _ : state) {
         auto tree = core::SearchTown(d.shTown, pattern);
@@ -140,6 +148,7 @@ void BM_SearchMobile(benchmark::State& state) {
     Silent feedback;
     core::Directory d;
     d.LoadMobile(data.dir(), feedback);
+    settle(d.shMobile);
     const std::string pattern = "95";
     for (auto _ : state) {
         auto tree = core::SearchMobile(d.shMobile, pattern);
@@ -154,6 +163,7 @@ void BM_SearchCountry(benchmark::State& state) {
     Silent feedback;
     core::Directory d;
     d.LoadCountry(data.dir(), feedback);
+    settle(d.shCountry);
     const std::string pattern = platform::utf8ToCp1251("КА");
     for (auto _ : state) {
         auto rows = core::SearchCountry(d.shCountry, pattern);
@@ -162,7 +172,7 @@ void BM_SearchCountry(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-#define SIZES RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity()
+#define SIZES RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity()
 
 BENCHMARK(BM_LoadBuildTown)->SIZES;
 BENCHMARK(BM_LoadBuildMobile)->SIZES;

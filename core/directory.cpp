@@ -2,6 +2,7 @@
 
 #include "core/datafile.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace core {
@@ -16,6 +17,13 @@ namespace {
 class ReadLines {
 public:
     bool read(const std::string& path) {
+        // Room for the whole file at once; the lines can only be shorter.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error && size < (std::uintmax_t(1) << 32)) {
+            bytes_.reserve(static_cast<std::size_t>(size));
+            ends_.reserve(static_cast<std::size_t>(size / 16));
+        }
         return readDataFile(path, [&](std::string_view line) {
             bytes_.append(line);
             ends_.push_back(bytes_.size());

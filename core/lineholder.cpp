@@ -3,10 +3,43 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
+#include <thread>
 #include <unordered_set>
 
 namespace core {
+namespace {
+
+// Runs work(first, last) over the range [0, n) in a few pieces at once when n
+// is large; the work only reads what the pieces share.
+void shareOut(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work) {
+    constexpr std::size_t kPerThread = 65536;
+    const std::size_t threads = std::clamp<std::size_t>(
+        std::min<std::size_t>(n / kPerThread, std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::exception_ptr> failures(threads);
+    auto piece = [&](std::size_t t) {
+        try {
+            work(n * t / threads, n * (t + 1) / threads);
+        } catch (...) {
+            failures[t] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(piece, t);
+    piece(0);
+    for (auto& h : helpers)
+        h.join();
+    for (const auto& f : failures)
+        if (f)
+            std::rethrow_exception(f);
+}
+
+// Below this many lines, keying every line costs less than making the hash.
+constexpr std::size_t kHashFrom = 4096;
+
+} // namespace
 
 void LineHolder::clear() {
     lines_.clear();
@@ -16,7 +49,10 @@ void LineHolder::clear() {
 }
 
 LineHolder::Record LineHolder::store(std::string_view line) {
-    const std::string key = platform::collationKey(line, platform::CaseRule::Ignore);
+    return store(line, platform::collationKey(line, platform::CaseRule::Ignore));
+}
+
+LineHolder::Record LineHolder::store(std::string_view line, std::string_view key) {
     if (lines_.size() + line.size() > UINT32_MAX || keys_.size() + key.size() > UINT32_MAX)
         throw std::length_error("the line holder is full");
     Record r{static_cast<std::uint32_t>(lines_.size()), static_cast<std::uint32_t>(line.size()),
@@ -24,6 +60,21 @@ LineHolder::Record LineHolder::store(std::string_view line) {
     lines_.append(line);
     keys_.append(key);
     return r;
+}
+
+std::vector<LineHolder::Record> LineHolder::storeAll(const std::vector<std::string_view>& lines) {
+    // The keys are made all at once, which shares the work among threads.
+    const platform::CollationKeys keys = platform::collationKeys(lines, platform::CaseRule::Ignore);
+    std::size_t total = 0;
+    for (const auto& line : lines)
+        total += line.size();
+    lines_.reserve(lines_.size() + total);
+    keys_.reserve(keys_.size() + keys.keys.size());
+    std::vector<Record> records;
+    records.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        records.push_back(store(lines[i], keys[i]));
+    return records;
 }
 
 void LineHolder::add(std::string_view line) {
@@ -69,45 +120,54 @@ void LineHolder::assign(const std::vector<std::string>& lines) {
 
 void LineHolder::assign(const std::vector<std::string_view>& lines) {
     clear();
-    std::size_t total = 0;
-    for (const auto& line : lines)
-        total += line.size();
-    lines_.reserve(total);
-    keys_.reserve(total * 2);
-    (sorted_ ? pending_ : records_).reserve(lines.size());
-    for (const auto& line : lines)
-        add(line);
+    // What adding the lines one by one does, with the keys made at once.
+    std::vector<Record> stored = storeAll(lines);
+    if (sorted_)
+        pending_ = std::move(stored);
+    else
+        records_ = std::move(stored);
 }
 
 void LineHolder::assignKept(const std::vector<std::string_view>& lines,
                             const std::function<bool(std::string_view)>& keep) {
     clear();
-    std::vector<char> kept(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        kept[i] = keep(lines[i]);
-    if (!sorted_) {
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (kept[i])
-                add(lines[i]);
-        return;
+    enum : char { Out, Kept, Weighed };
+    std::vector<char> state(lines.size(), Out);
+    shareOut(lines.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            state[i] = keep(lines[i]) ? Kept : Out;
+    });
+    if (sorted_) {
+        // A line left out matters only when it comes before an equal kept
+        // line, which it then keeps out; equal lines hash equal, so only lines
+        // whose hash is that of a kept line are weighed.
+        const platform::PrimaryHash* hash =
+            lines.size() >= kHashFrom ? platform::primaryHash() : nullptr;
+        std::unordered_set<std::uint64_t> keptHashes;
+        if (hash)
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (state[i] == Kept)
+                    keptHashes.insert(hash->of(lines[i]));
+        shareOut(lines.size(), [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i)
+                if (state[i] == Out && (!hash || keptHashes.contains(hash->of(lines[i]))))
+                    state[i] = Weighed;
+        });
     }
-    // A line left out matters only when it comes before an equal kept line,
-    // which it then keeps out; equal lines hash equal, so only lines whose
-    // hash is that of a kept line are weighed.
-    const platform::PrimaryHash* hash = platform::primaryHash();
-    std::unordered_set<std::uint64_t> keptHashes;
-    if (hash)
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (kept[i])
-                keptHashes.insert(hash->of(lines[i]));
-    std::vector<Record> weighed;
+    std::vector<std::string_view> toWeigh;
     std::vector<char> weighedKept;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!kept[i] && hash && !keptHashes.contains(hash->of(lines[i])))
+        if (state[i] == Out)
             continue;
-        weighed.push_back(store(lines[i]));
-        weighedKept.push_back(kept[i]);
+        toWeigh.push_back(lines[i]);
+        weighedKept.push_back(state[i] == Kept);
     }
+    if (!sorted_) {
+        // Appended as they come, as add() does while the flag is off.
+        records_ = storeAll(toWeigh);
+        return;
+    }
+    const std::vector<Record> weighed = storeAll(toWeigh);
     // The first of each run of equal lines in file order is the one held.
     std::vector<std::uint32_t> order(weighed.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)

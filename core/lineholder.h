@@ -64,6 +64,8 @@ private:
     }
     std::string_view key(const Record& r) const { return {keys_.data() + r.keyOffset, r.keySize}; }
     Record store(std::string_view line);
+    Record store(std::string_view line, std::string_view key);
+    std::vector<Record> storeAll(const std::vector<std::string_view>& lines);
     void sortRecords(std::vector<Record>& records) const;
     // Lays the lines out in holder order, so that reading them in order reads
     // memory in order; drops the bytes of lines no longer held.

@@ -40,9 +40,12 @@ void ViewTree::sortAll() {
         if (level.empty())
             continue;
         // The keys are made once per node, not once per comparison.
-        std::vector<std::string> keys(level.size());
-        for (std::size_t i = 0; i < level.size(); ++i)
-            keys[i] = platform::collationKey(level[i].text, platform::CaseRule::Respect);
+        std::vector<std::string_view> texts;
+        texts.reserve(level.size());
+        for (const ViewNode& node : level)
+            texts.emplace_back(node.text);
+        const platform::CollationKeys keys =
+            platform::collationKeys(texts, platform::CaseRule::Respect);
         std::vector<std::uint32_t> order(level.size());
         std::iota(order.begin(), order.end(), 0u);
         auto sortRange = [&](std::uint32_t first, std::uint32_t count) {

@@ -1,10 +1,13 @@
 #include "text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucol.h>
@@ -316,20 +319,88 @@ const PrimaryHash* primaryHash() {
 }
 
 std::string collationKey(std::string_view cp1251, CaseRule rule) {
-    const std::u16string text = cp1251ToUtf16(cp1251);
-    const UCollator* coll = collators().get(rule);
+    return std::string(collationKeys({cp1251}, rule)[0]);
+}
+
+namespace {
+
+// Appends the key of the text to the buffer; the u16 buffer is reused.
+void appendKey(const UCollator* coll, std::string_view cp1251, std::u16string& text,
+               std::string& out) {
+    const auto& table = codePage().toUnicode;
+    text.resize(cp1251.size());
+    for (std::size_t i = 0; i < cp1251.size(); ++i)
+        text[i] = table[static_cast<unsigned char>(cp1251[i])];
     const auto* src = reinterpret_cast<const UChar*>(text.data());
     const auto len = static_cast<int32_t>(text.size());
-    std::string key(text.size() * 3 + 16, '\0');
-    int32_t need = ucol_getSortKey(coll, src, len, reinterpret_cast<uint8_t*>(key.data()),
-                                   static_cast<int32_t>(key.size()));
-    if (need > static_cast<int32_t>(key.size())) {
-        key.resize(need);
-        need = ucol_getSortKey(coll, src, len, reinterpret_cast<uint8_t*>(key.data()), need);
+    const std::size_t at = out.size();
+    std::size_t room = text.size() * 3 + 16;
+    out.resize(at + room);
+    int32_t need = ucol_getSortKey(coll, src, len, reinterpret_cast<uint8_t*>(out.data() + at),
+                                   static_cast<int32_t>(room));
+    if (need > static_cast<int32_t>(room)) {
+        room = static_cast<std::size_t>(need);
+        out.resize(at + room);
+        need = ucol_getSortKey(coll, src, len, reinterpret_cast<uint8_t*>(out.data() + at), need);
     }
     // The key ends in a zero byte that ICU counts; it carries no order.
-    key.resize(need > 0 ? need - 1 : 0);
-    return key;
+    out.resize(at + (need > 0 ? static_cast<std::size_t>(need) - 1 : 0));
+}
+
+// Lists shorter than this are keyed on the calling thread alone.
+constexpr std::size_t kKeysPerThread = 4096;
+
+} // namespace
+
+CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRule rule) {
+    const UCollator* coll = collators().get(rule);
+    const std::size_t n = cp1251.size();
+    const std::size_t threads = std::clamp<std::size_t>(
+        std::min<std::size_t>(n / kKeysPerThread, std::thread::hardware_concurrency()), 1, 8);
+    std::vector<CollationKeys> parts(threads);
+    std::vector<std::exception_ptr> failures(threads);
+    auto work = [&](std::size_t t) {
+        try {
+            const std::size_t first = n * t / threads, last = n * (t + 1) / threads;
+            CollationKeys& part = parts[t];
+            std::size_t bytes = 0;
+            for (std::size_t i = first; i < last; ++i)
+                bytes += cp1251[i].size();
+            part.keys.reserve(bytes * 2 + 16);
+            part.ends.reserve(last - first);
+            std::u16string text;
+            for (std::size_t i = first; i < last; ++i) {
+                appendKey(coll, cp1251[i], text, part.keys);
+                part.ends.push_back(part.keys.size());
+            }
+        } catch (...) {
+            failures[t] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work, t);
+    work(0);
+    for (auto& h : helpers)
+        h.join();
+    for (const auto& f : failures)
+        if (f)
+            std::rethrow_exception(f);
+    if (threads == 1)
+        return std::move(parts[0]);
+    CollationKeys all;
+    std::size_t total = 0;
+    for (const auto& p : parts)
+        total += p.keys.size();
+    all.keys.reserve(total);
+    all.ends.reserve(n);
+    for (const auto& p : parts) {
+        const std::size_t offset = all.keys.size();
+        all.keys.append(p.keys);
+        for (std::size_t e : p.ends)
+            all.ends.push_back(offset + e);
+    }
+    return all;
 }
 
 int collate(std::string_view a, std::string_view b, CaseRule rule) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +38,20 @@ enum class CaseRule {
 // compares the texts they were made from.
 std::string collationKey(std::string_view cp1251, CaseRule rule);
 int collate(std::string_view a, std::string_view b, CaseRule rule);
+
+// The keys of many texts at once, end to end in one buffer: key i is
+// keys[ends[i - 1] .. ends[i]) (from 0 for the first). A long list is
+// shared out among a few threads, which only read the collator.
+struct CollationKeys {
+    std::string keys;
+    std::vector<std::size_t> ends;
+
+    std::string_view operator[](std::size_t i) const {
+        const std::size_t start = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(keys).substr(start, ends[i] - start);
+    }
+};
+CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRule rule);
 
 // A hash of a cp1251 text's primary collation weights: texts that
 // collationKey(..., CaseRule::Ignore) makes equal hash equal (texts that hash
