@@ -1,8 +1,10 @@
 #include "directory.h"
 
 #include "core/datafile.h"
+#include "platform/text.h"
 
 #include <filesystem>
+#include <future>
 #include <vector>
 
 namespace core {
@@ -45,6 +47,17 @@ private:
     std::vector<std::size_t> ends_;
 };
 
+// A filtered load of a large file weighs its lines by the collation's
+// primary hash, which takes some milliseconds to make: it is made on a
+// thread of its own while the file is read. The result waits for it.
+std::future<void> hashWhileReading(const std::string& path, const Directory::LineFilter& only) {
+    constexpr std::uintmax_t kLargeFile = 64 * 1024;
+    std::error_code error;
+    if (!only || std::filesystem::file_size(path, error) < kLargeFile || error)
+        return {};
+    return std::async(std::launch::async, [] { platform::primaryHash(); });
+}
+
 void fill(LineHolder& holder, const ReadLines& read, const Directory::LineFilter& only) {
     if (only)
         holder.assignKept(read.views(), only);
@@ -66,6 +79,7 @@ void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback,
     if (only) {
         // Adding the lines one by one is what assigning them does.
         ReadLines lines;
+        auto hashing = hashWhileReading(dataDir + kCountryFile, only);
         ok = lines.read(dataDir + kCountryFile);
         shCountry.assignKept(lines.views(), only);
     } else {
@@ -81,6 +95,7 @@ void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback, const
     feedback.showWait("Загрузка кодов операторов мобильной связи");
     ReadLines lines;
     shMobile.clear();
+    auto hashing = hashWhileReading(dataDir + kMobileFile, only);
     if (!lines.read(dataDir + kMobileFile))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
     fill(shMobile, lines, only);
@@ -92,6 +107,7 @@ void Directory::LoadTown(const std::string& dataDir, Feedback& feedback, const L
     ReadLines lines;
     feedback.showWait("Загрузка телефонов городов");
     shTown.clear();
+    auto hashing = hashWhileReading(dataDir + kTownFile, only);
     if (!lines.read(dataDir + kTownFile))
         feedback.showMessage("Не могу открыть файл со списком городов");
     forceSort(shTown);
@@ -106,6 +122,7 @@ void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback,
     ReadLines lines;
     feedback.showWait("Загрузка телефонов знакомых");
     shFriends.clear();
+    auto hashing = hashWhileReading(dataDir + kFriendsFile, only);
     if (!lines.read(dataDir + kFriendsFile))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
     fill(shFriends, lines, only);

@@ -14,7 +14,7 @@ namespace {
 // Runs work(first, last) over the range [0, n) in a few pieces at once when n
 // is large; the work only reads what the pieces share.
 void shareOut(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work) {
-    constexpr std::size_t kPerThread = 65536;
+    constexpr std::size_t kPerThread = 8192;
     const std::size_t threads = std::clamp<std::size_t>(
         std::min<std::size_t>(n / kPerThread, std::thread::hardware_concurrency()), 1, 8);
     std::vector<std::exception_ptr> failures(threads);
