@@ -15,8 +15,9 @@ namespace {
 // is large; the work only reads what the pieces share.
 void shareOut(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work) {
     constexpr std::size_t kPerThread = 8192;
-    const std::size_t threads = std::clamp<std::size_t>(
-        std::min<std::size_t>(n / kPerThread, std::thread::hardware_concurrency()), 1, 8);
+    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads =
+        n < 2 * kPerThread ? 1 : std::clamp<std::size_t>(std::min(n / kPerThread, cores), 1, 8);
     std::vector<std::exception_ptr> failures(threads);
     auto piece = [&](std::size_t t) {
         try {

@@ -318,10 +318,6 @@ const PrimaryHash* primaryHash() {
     return primaryHashInstance.get();
 }
 
-std::string collationKey(std::string_view cp1251, CaseRule rule) {
-    return std::string(collationKeys({cp1251}, rule)[0]);
-}
-
 namespace {
 
 // Appends the key of the text to the buffer; the u16 buffer is reused.
@@ -347,16 +343,29 @@ void appendKey(const UCollator* coll, std::string_view cp1251, std::u16string& t
     out.resize(at + (need > 0 ? static_cast<std::size_t>(need) - 1 : 0));
 }
 
-// Lists shorter than this are keyed on the calling thread alone.
+// Lists shorter than twice this are keyed on the calling thread alone.
 constexpr std::size_t kKeysPerThread = 4096;
 
+std::size_t keyThreads(std::size_t n) {
+    if (n < 2 * kKeysPerThread)
+        return 1;
+    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(std::min(n / kKeysPerThread, cores), 1, 8);
+}
+
 } // namespace
+
+std::string collationKey(std::string_view cp1251, CaseRule rule) {
+    std::string key;
+    std::u16string text;
+    appendKey(collators().get(rule), cp1251, text, key);
+    return key;
+}
 
 CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRule rule) {
     const UCollator* coll = collators().get(rule);
     const std::size_t n = cp1251.size();
-    const std::size_t threads = std::clamp<std::size_t>(
-        std::min<std::size_t>(n / kKeysPerThread, std::thread::hardware_concurrency()), 1, 8);
+    const std::size_t threads = keyThreads(n);
     std::vector<CollationKeys> parts(threads);
     std::vector<std::exception_ptr> failures(threads);
     auto work = [&](std::size_t t) {
