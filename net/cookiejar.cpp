@@ -49,6 +49,25 @@ std::string defaultPath(std::string_view requestPath) {
     return std::string(requestPath.substr(0, slash));
 }
 
+// A moment on the client's clock. Dates the clock cannot hold (it counts
+// nanoseconds, from about 1678 to 2262) become its first or last moment: a
+// server that writes the year 9999 for "never" means a cookie that stays.
+Clock::time_point onClock(std::chrono::sys_seconds when) {
+    using std::chrono::seconds;
+    if (when >= std::chrono::time_point_cast<seconds>(Clock::time_point::max()))
+        return Clock::time_point::max();
+    if (when <= std::chrono::time_point_cast<seconds>(Clock::time_point::min()))
+        return Clock::time_point::min();
+    return Clock::time_point(when.time_since_epoch());
+}
+
+// The moment a lifetime after now, the clock's last one when that lies beyond it.
+Clock::time_point after(Clock::time_point now, std::chrono::seconds lifetime) {
+    const std::chrono::sys_seconds whole = std::chrono::floor<std::chrono::seconds>(now);
+    const Clock::time_point end = onClock(whole + lifetime);
+    return end == Clock::time_point::max() ? end : end + (now - whole);
+}
+
 // The date of an Expires attribute, read the lenient way cookie dates are:
 // the time, day, month and year tokens in any order among any delimiters.
 std::optional<Clock::time_point> cookieDate(std::string_view text) {
@@ -112,8 +131,8 @@ std::optional<Clock::time_point> cookieDate(std::string_view text) {
                                      std::chrono::day(static_cast<unsigned>(*day))};
     if (!date.ok())
         return std::nullopt;
-    return std::chrono::sys_days(date) + std::chrono::hours(*hour) + std::chrono::minutes(*minute) +
-           std::chrono::seconds(*second);
+    return onClock(std::chrono::sys_days(date) + std::chrono::hours(*hour) +
+                   std::chrono::minutes(*minute) + std::chrono::seconds(*second));
 }
 
 // A cookie in the "name=value; attribute=value; ..." form; nothing when it
@@ -219,7 +238,7 @@ void CookieJar::take(std::string_view text, bool quoted, const Url& from, Clock:
     c.path = (!p.path.empty() && p.path.front() == '/') ? p.path : defaultPath(from.path());
     if (p.maxAge)
         c.expires =
-            *p.maxAge <= 0 ? Clock::time_point::min() : now + std::chrono::seconds(*p.maxAge);
+            *p.maxAge <= 0 ? Clock::time_point::min() : after(now, std::chrono::seconds(*p.maxAge));
     else
         c.expires = p.expires;
     store(std::move(c), now);

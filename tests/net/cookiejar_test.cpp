@@ -35,6 +35,11 @@ TEST(CookieJar, WhereACookieGoes) {
         {"a=1; Expires=Wed, 09 Jun 2100 10:18:14 GMT", "http://h/", "http://h/", true},
         {"a=1; Expires=Thu, 01-Jan-1970 00:00:01 GMT", "http://h/", "http://h/", false},
         {"a=1; Expires=Thu, 01-Jan-70 00:00:01 GMT; Max-Age=60", "http://h/", "http://h/", true},
+        // Beyond the years the clock holds: the year 9999 of "never", a lifetime
+        // of thousands of years, a date of 1601.
+        {"a=1; Expires=Fri, 31 Dec 9999 23:59:59 GMT", "http://h/", "http://h/", true},
+        {"a=1; Max-Age=99999999999", "http://h/", "http://h/", true},
+        {"a=1; Expires=Mon, 01 Jan 1601 00:00:00 GMT", "http://h/", "http://h/", false},
         {"novalue", "http://h/", "http://h/", false},
         {"=1", "http://h/", "http://h/", false},
     };
