@@ -1,41 +1,17 @@
 #include "lineholder.h"
 
+#include "core/shareout.h"
 #include "platform/text.h"
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
-#include <thread>
 #include <unordered_set>
 
 namespace core {
 namespace {
 
-// Runs work(first, last) over the range [0, n) in a few pieces at once when n
-// is large; the work only reads what the pieces share.
-void shareOut(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work) {
-    constexpr std::size_t kPerThread = 8192;
-    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads =
-        n < 2 * kPerThread ? 1 : std::clamp<std::size_t>(std::min(n / kPerThread, cores), 1, 8);
-    std::vector<std::exception_ptr> failures(threads);
-    auto piece = [&](std::size_t t) {
-        try {
-            work(n * t / threads, n * (t + 1) / threads);
-        } catch (...) {
-            failures[t] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(piece, t);
-    piece(0);
-    for (auto& h : helpers)
-        h.join();
-    for (const auto& f : failures)
-        if (f)
-            std::rethrow_exception(f);
-}
+// The lines one thread filters or hashes when a long list is shared out.
+constexpr std::size_t kLinesPerPiece = 8192;
 
 // Below this many lines, keying every line costs less than making the hash.
 constexpr std::size_t kHashFrom = 4096;
@@ -134,7 +110,7 @@ void LineHolder::assignKept(const std::vector<std::string_view>& lines,
     clear();
     enum : char { Out, Kept, Weighed };
     std::vector<char> state(lines.size(), Out);
-    shareOut(lines.size(), [&](std::size_t first, std::size_t last) {
+    shareOut(lines.size(), kLinesPerPiece, [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i)
             state[i] = keep(lines[i]) ? Kept : Out;
     });
@@ -149,7 +125,7 @@ void LineHolder::assignKept(const std::vector<std::string_view>& lines,
             for (std::size_t i = 0; i < lines.size(); ++i)
                 if (state[i] == Kept)
                     keptHashes.insert(hash->of(lines[i]));
-        shareOut(lines.size(), [&](std::size_t first, std::size_t last) {
+        shareOut(lines.size(), kLinesPerPiece, [&](std::size_t first, std::size_t last) {
             for (std::size_t i = first; i < last; ++i)
                 if (state[i] == Out && (!hash || keptHashes.contains(hash->of(lines[i]))))
                     state[i] = Weighed;
