@@ -7,6 +7,7 @@
 #include <QFile>
 #include <algorithm>
 #include <exception>
+#include <numeric>
 
 namespace {
 
@@ -67,20 +68,32 @@ std::string readPosition(const Profile& ini, const std::string& stem, const std:
     return value.empty() ? ini.readString(kIniSection, stem, "") : value;
 }
 
-// The number of history lines to read for a count: a count beyond the last
-// line the section holds would only add empty lines, and a broken count
-// must not make millions of them.
-int linesToRead(const Profile& ini, const std::string& section, int count) {
-    int last = -1;
+// The item numbers to read for a count: every number up to the last line
+// the section holds, each missing one an empty line. A broken count must not
+// make millions of empty lines: past kMaxEmptyLines of them the section is
+// taken to be damaged and only the lines it holds are read, in their order.
+constexpr std::size_t kMaxEmptyLines = 1024;
+
+std::vector<int> itemsToRead(const Profile& ini, const std::string& section, int count) {
+    std::vector<int> present;
     for (const std::string& name : ini.keyNames(section)) {
         if (name.size() < 5 || platform::upperCp1251(name.substr(0, 4)) != "ITEM")
             continue;
         const std::string digits = name.substr(4);
         auto n = platform::parseInteger(digits);
         if (n && *n >= 0 && *n < count && std::to_string(*n) == digits)
-            last = std::max(last, *n);
+            present.push_back(*n);
     }
-    return last + 1;
+    std::sort(present.begin(), present.end());
+    present.erase(std::unique(present.begin(), present.end()), present.end());
+    if (present.empty())
+        return {};
+    const std::size_t lines = static_cast<std::size_t>(present.back()) + 1;
+    if (lines - present.size() > kMaxEmptyLines)
+        return present;
+    std::vector<int> all(lines);
+    std::iota(all.begin(), all.end(), 0);
+    return all;
 }
 
 std::string itemKey(int i) {
@@ -183,9 +196,9 @@ void TFormStorage::restoreProp(const Profile& ini, const StoredProp& prop) {
         if (count <= 0)
             return;
         std::vector<std::string> items;
-        const int lines = linesToRead(ini, section, count);
-        items.reserve(static_cast<std::size_t>(lines));
-        for (int i = 0; i < lines; ++i)
+        const std::vector<int> numbers = itemsToRead(ini, section, count);
+        items.reserve(numbers.size());
+        for (int i : numbers)
             items.push_back(ini.readString(section, itemKey(i), ""));
         host_.setBoxItems(prop.component, items);
     } catch (const std::exception&) {

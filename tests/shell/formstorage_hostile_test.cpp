@@ -131,6 +131,14 @@ void FormStorageHostileTest::countsOutOfMeasure_data() {
         << QByteArray("Count=1\nItem0=a\nItem1=b\n") << 1;
     QTest::newRow("lines with numbers past the count")
         << QByteArray("Count=2\nItem0=a\nItem7=late\nItem-1=neg\n") << 1;
+    // A missing line in between reads as an empty one.
+    QTest::newRow("a gap of two lines") << QByteArray("Count=4\nItem0=a\nItem3=d\n") << 4;
+    // Lines far apart: only the lines the section holds, not a hundred
+    // million empty ones between them.
+    QTest::newRow("two lines a hundred million apart")
+        << QByteArray("Count=100000000\nItem0=a\nItem99999999=b\n") << 2;
+    QTest::newRow("one line at the far end of the largest count")
+        << QByteArray("Count=2147483647\nItem2147483646=z\n") << 1;
 }
 
 void FormStorageHostileTest::countsOutOfMeasure() {
