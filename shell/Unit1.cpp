@@ -196,6 +196,7 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() -
              QRect(QPoint(), kDesignSize + kFrameExtra).center());
+    normalRect_ = geometry();
 }
 
 TfrmMain::~TfrmMain() {
@@ -291,7 +292,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
         FormStorage1.restore();
         FormShow();
         if (minimizeAfterShow_) {
-            QTimer::singleShot(0, this, &TfrmMain::minimizeApplication);
+            QTimer::singleShot(0, this, &TfrmMain::minimizeAfterStart);
         } else {
             // The window comes up after the About window has gone: it takes the focus.
             QTimer::singleShot(0, this, [this] {
@@ -477,6 +478,20 @@ void TfrmMain::AppEvents1Minimize() {
     // window: the user must never lose it.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
+    toTray();
+}
+
+void TfrmMain::minimizeAfterStart() {
+    // Closed in the tray last time: straight back there. Going by the window
+    // manager's minimise first would leave its late report of the minimised
+    // state to arrive after a quick restore and send the window back.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        toTray();
+    else
+        showMinimized();
+}
+
+void TfrmMain::toTray() {
     inTray_ = true;
     hide();
     RxTrayIcon1->show();
@@ -572,18 +587,20 @@ platform::WindowPlacement TfrmMain::placement() const {
     else
         p.showCmd = QWidget::isVisible() ? platform::showcmd::ShowNormal : platform::showcmd::Hide;
     p.maxPosition = maxPosition_;
-    const QRect normal =
-        (isMaximized() || QWidget::isMinimized() || inTray_) && normalGeometry().isValid()
-            ? normalGeometry()
-            : geometry();
+    const QRect normal = inNormalState() ? geometry() : normalRect_;
     p.normalPosition = {normal.left(), normal.top(), normal.left() + normal.width(),
                         normal.top() + normal.height()};
     return p;
 }
 
+bool TfrmMain::inNormalState() const {
+    return QWidget::windowState() == Qt::WindowNoState && !inTray_;
+}
+
 void TfrmMain::setPlacement(const platform::WindowPlacement& placement) {
     const platform::Rect& r = placement.normalPosition;
     setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    normalRect_ = geometry();
     maxPosition_ = placement.maxPosition;
 }
 
@@ -682,6 +699,11 @@ void TfrmMain::watchActivation() {
 }
 
 bool TfrmMain::event(QEvent* event) {
+    // The place and size of the normal state, kept while the window is in it:
+    // maximised, minimised or in the tray it is what the settings store saves.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && inNormalState() &&
+        QWidget::isVisible())
+        normalRect_ = geometry();
     if (event->type() == QEvent::WindowActivate && otherWindowActive_) {
         otherWindowActive_ = false;
         QTimer::singleShot(0, this, &TfrmMain::FormActivate);

@@ -131,6 +131,8 @@ private:
     void FormShow();
     void TabSheetShow(int index);
     void minimizeApplication();
+    void minimizeAfterStart();
+    void toTray();
     void makeTray();
     void restoreFromTray();
 
@@ -163,6 +165,7 @@ private:
     void setBoxItems(const std::string& component, const std::vector<std::string>& items) override;
     void showError(const QString& text) override;
     HistoryBox* boxNamed(const std::string& component) const;
+    bool inNormalState() const;
 
     // What the background runs need of the window, on their own threads.
     void storeProxy(const std::string& host, const std::string& port) override;
@@ -179,6 +182,7 @@ private:
     bool minimizeAfterShow_ = false;
     QString startWord_;
     platform::Point maxPosition_{-1, -1};
+    QRect normalRect_;
     net::PromoPicker picker_;
     QString currentLink_;
     mutable std::mutex proxyMutex_;

@@ -24,6 +24,7 @@ start_server() {
 }
 asked() { grep -qx "$1" "$work/port.log" 2>/dev/null; }
 offer_window() { xdotool search --name '^Новая версия$' 2>/dev/null | head -n 1; }
+no_offer() { [[ -z $(offer_window) ]]; }
 offer_shown() { local id; id=$(offer_window) && [[ -n $id ]] && viewable "$id"; }
 
 # ---------------------------------------------------------------- run 1
@@ -45,7 +46,7 @@ if wait_for $WAIT offer_shown; then
     # "Нет": the box goes, the program stays.
     activate "$(offer_window)"
     xdotool key Escape
-    check "run 1: the offer closes on Esc" wait_for $WAIT test -z "$(offer_window)"
+    check "run 1: the offer closes on Esc" wait_for $WAIT no_offer
 else
     fail "run 1: the offer of version 2.3 is on screen" "windows: $(windows_of "$app_pid" | tr '\n' ' ')"
 fi
