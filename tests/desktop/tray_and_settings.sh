@@ -5,7 +5,8 @@
 #      tray menu's "Выход"; the file written at close;
 #   2. start into the tray (closed there last time), a second copy brings it
 #      back; moved and closed with btnClose;
-#   3. the place and histories come back; a second search; maximised and
+#   3. the place and histories come back; a second search; to the tray by
+#      the window manager's minimise and back; maximised and
 #      closed with the window's close box;
 #   4. opens maximised; from the tray it comes back normal.
 # Usage: tray_and_settings.sh TELVARIX_BINARY SHOTS_DIR
@@ -40,6 +41,11 @@ to_tray_with_esc() {
 # that was in trayer before.
 why_not_restored() {
     local now
+    if ! running "$app_pid"; then
+        wait "$app_pid"
+        echo "the program ended (exit code $?)"
+        return
+    fi
     now=$(tray_icon || echo none)
     if [[ $now != "$1" && $now != none ]]; then
         echo "the icon went ($1), but the window went straight back to the tray:"
@@ -272,6 +278,19 @@ activate "$w"
 xdotool key ctrl+a
 xdotool type --delay 20 "$CODE"
 xdotool key Return
+
+# The window manager's minimise (what the minimise box does) leads to the
+# same tray state as Esc.
+xdotool windowminimize "$w"
+if wait_for $WAIT in_tray; then
+    pass "run 3: the window manager's minimise hides the window and the icon is in trayer"
+else
+    abort "run 3: the window manager's minimise hides the window and the icon is in trayer" \
+        "window: $(map_state "$w"), icon: $(tray_icon || echo none)"
+fi
+restore_by_icon_click "run 3"
+activate "$w"
+
 wmctrl -i -r "$w" -b add,maximized_vert,maximized_horz
 if wait_for $WAIT maximised "$w"; then
     pass "run 3: maximised by the window manager"

@@ -349,8 +349,20 @@ center_of() {
     echo "$((x + w / 2)) $((y + h / 2))"
 }
 
+# The icon is embedded and drawn, and trayer has done laying it out: its
+# place holds still between two looks.
+icon_ready() {
+    local icon g
+    icon=$(tray_icon) || return 1
+    drawn "$icon" || return 1
+    g=$(geometry "$icon")
+    sleep 0.1
+    [[ $(geometry "$icon") == "$g" ]]
+}
+
 click_tray_icon() {
     local icon
+    wait_for $WAIT icon_ready || return 1
     icon=$(tray_icon) || return 1
     # shellcheck disable=SC2046
     click $(center_of "$icon") "${1:-1}"
