@@ -54,10 +54,12 @@ QLabel* text(QWidget* parent, const char* name, const QFont& font, const QPoint&
     return label;
 }
 
+// The picture's file is read at the window's first show (loadPictures), so
+// that a start without the About window does not decode its artwork.
 QLabel* picture(QWidget* parent, const char* name, const QString& file, const QRect& place) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setPixmap(QPixmap(file));
+    label->setProperty("pictureFile", file);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(place);
     return label;
@@ -165,9 +167,15 @@ QLabel* TfrmAbout::area(const char* name, const QRect& place, const QString& hin
 
 void TfrmAbout::showEvent(QShowEvent* event) {
     FormShow();
-    // Centred at the first show only; later shows keep where it was dragged.
+    // The pictures come at the first show, and the window is centred at the
+    // first show only; later shows keep where it was dragged.
     if (!placed_) {
         placed_ = true;
+        for (QLabel* label : findChildren<QLabel*>()) {
+            const QString file = label->property("pictureFile").toString();
+            if (!file.isEmpty())
+                label->setPixmap(QPixmap(file));
+        }
         if (QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->geometry().center() - rect().center());
     }

@@ -1,6 +1,7 @@
 #include "look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QToolTip>
 #include <QTranslator>
@@ -26,6 +27,12 @@ void applyLook() {
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
+    // The windows name the fonts of their design; where those are not
+    // installed they are the desktop's own font, found once, not by a
+    // fallback search for every label.
+    for (const QString& family : {QStringLiteral("Tahoma"), QStringLiteral("MS Sans Serif")})
+        if (!QFontDatabase::hasFamily(family))
+            QFont::insertSubstitution(family, font.family());
     QPalette hint = QToolTip::palette();
     hint.setColor(QPalette::ToolTipBase, QColor(240, 251, 255));
     hint.setColor(QPalette::ToolTipText, Qt::black);
