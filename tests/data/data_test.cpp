@@ -6,6 +6,7 @@
 #include "core/feedback.h"
 #include "core/views.h"
 #include "platform/text.h"
+#include "tests/core/fixture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -31,13 +32,7 @@ using i18n::phonenumbers::PhoneNumberUtil;
 
 const std::string kDataDir = TELVARIX_SOURCE_DIR "/data/";
 
-class RecordingFeedback : public core::Feedback {
-public:
-    std::vector<std::string> messages;
-    void showWait(const std::string&) override {}
-    void hideWait() override {}
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-};
+using fixture::RecordingFeedback;
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -99,7 +94,7 @@ class DataFileTest : public testing::TestWithParam<DataFile> {
 protected:
     void SetUp() override {
         (directory.*GetParam().load)(kDataDir, feedback);
-        ASSERT_TRUE(feedback.messages.empty()) << feedback.messages.front();
+        ASSERT_TRUE(feedback.messages().empty()) << feedback.messages().front();
     }
     const core::LineHolder& holder() const { return directory.*GetParam().holder; }
 
@@ -160,7 +155,7 @@ class LoadedData : public testing::Test {
 protected:
     void SetUp() override {
         directory.LoadAll(kDataDir, feedback);
-        ASSERT_TRUE(feedback.messages.empty()) << feedback.messages.front();
+        ASSERT_TRUE(feedback.messages().empty()) << feedback.messages().front();
     }
     core::Directory directory;
     RecordingFeedback feedback;

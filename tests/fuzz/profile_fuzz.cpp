@@ -4,6 +4,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "scratchdir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,6 @@ void check(bool ok) {
         std::abort();
 }
 
-std::string gDir; // the folder of the run, removed at its end
 std::string gFile;
 
 bool profileBlank(char c) {
@@ -125,17 +125,7 @@ std::optional<std::string> expected(const Edits& edits, const Pair& names,
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::error_code ec;
-    fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string tmpl = (base / "telvarix-profile-fuzz-XXXXXX").string();
-    check(mkdtemp(tmpl.data()) != nullptr);
-    gDir = tmpl;
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(gDir, ignored);
-    });
-    gFile = tmpl + "/kvPhone.ini";
+    gFile = makeScratchDir("telvarix-profile-fuzz") + "/kvPhone.ini";
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "net/linesfile.h"
 #include "net/loadpromo.h"
 #include "net/promopicker.h"
+#include "scratchdir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,6 @@ void check(bool ok) {
         std::abort();
 }
 
-std::string gDir; // the folder of the run, removed at its end
 std::string gPath;
 
 // The line rules written out plainly: NUL ends the text, CR LF and then a lone
@@ -63,17 +63,7 @@ void checkRecords(const std::vector<std::string>& lines,
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::error_code ec;
-    fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string tmpl = (base / "telvarix-promo-fuzz-XXXXXX").string();
-    check(mkdtemp(tmpl.data()) != nullptr);
-    gDir = tmpl;
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(gDir, ignored);
-    });
-    gPath = tmpl + "/infa.txt";
+    gPath = makeScratchDir("telvarix-promo-fuzz") + "/infa.txt";
     return 0;
 }
 

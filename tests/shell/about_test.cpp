@@ -7,6 +7,7 @@
 #include "shell/about.h"
 #include "shell/look.h"
 #include "shell/maker.h"
+#include "tests/core/fixture.h"
 
 #include <QScreen>
 #include <QSignalSpy>
@@ -17,13 +18,7 @@
 
 namespace {
 
-class RecordingFeedback : public core::Feedback {
-public:
-    std::vector<std::string> messages;
-    void showWait(const std::string&) override {}
-    void hideWait() override {}
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-};
+using fixture::RecordingFeedback;
 
 } // namespace
 
@@ -85,7 +80,7 @@ private slots:
 
     void init() {
         opened_.clear();
-        feedback_.messages.clear();
+        feedback_.calls.clear();
         write("town.txt", "Самарская область#городской округ Самара#Самара#846\n"
                           "Москва#Москва#Москва#495\n");
         write("mobile.txt", "Самара#МТС#917\nСамара#Билайн#927\nМосква#МегаФон#926\n");
@@ -120,7 +115,7 @@ private slots:
         for (const char* name : {"town.txt", "mobile.txt", "country.txt"})
             QVERIFY(QFile::remove(dir_.filePath(name)));
         reload();
-        QCOMPARE(feedback_.messages.size(), std::size_t(3));
+        QCOMPARE(feedback_.messages().size(), std::size_t(3));
         auto about = openAbout();
         QCOMPARE(about->lblInfo->text(), QStringLiteral("Вcего записей в базе: 0"));
     }
