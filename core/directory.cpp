@@ -58,11 +58,23 @@ std::future<void> hashWhileReading(const std::string& path, const Directory::Lin
     return std::async(std::launch::async, [] { platform::primaryHash(); });
 }
 
-void fill(LineHolder& holder, const ReadLines& read, const Directory::LineFilter& only) {
+bool fill(LineHolder& holder, const ReadLines& read, const Directory::LineFilter& only) {
     if (only)
         holder.assignKept(read.views(), only);
     else
         holder.assign(read.views());
+    return true;
+}
+
+// Runs one step of a loader; false when it ran out of room (memory, or a
+// holder past its 4 GB of text). A loader tells that as the failure of its
+// file and goes on with the lines it has: it never passes a failure on.
+template <typename Step> bool attempt(Step step) {
+    try {
+        return step();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void forceSort(LineHolder& holder) {
@@ -80,11 +92,17 @@ void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback,
         // Adding the lines one by one is what assigning them does.
         ReadLines lines;
         auto hashing = hashWhileReading(dataDir + kCountryFile, only);
-        ok = lines.read(dataDir + kCountryFile);
-        shCountry.assignKept(lines.views(), only);
+        ok = attempt([&] { return lines.read(dataDir + kCountryFile); });
+        ok = attempt([&] {
+                 shCountry.assignKept(lines.views(), only);
+                 return true;
+             }) &&
+             ok;
     } else {
-        ok = readDataFile(dataDir + kCountryFile,
-                          [&](std::string_view line) { shCountry.add(line); });
+        ok = attempt([&] {
+            return readDataFile(dataDir + kCountryFile,
+                                [&](std::string_view line) { shCountry.add(line); });
+        });
     }
     if (!ok)
         feedback.showMessage("Не могу открыть файл со списком стран");
@@ -96,9 +114,10 @@ void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback, const
     ReadLines lines;
     shMobile.clear();
     auto hashing = hashWhileReading(dataDir + kMobileFile, only);
-    if (!lines.read(dataDir + kMobileFile))
+    if (!attempt([&] { return lines.read(dataDir + kMobileFile); }))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
-    fill(shMobile, lines, only);
+    if (!attempt([&] { return fill(shMobile, lines, only); }))
+        feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
     forceSort(shMobile);
     feedback.hideWait();
 }
@@ -108,13 +127,14 @@ void Directory::LoadTown(const std::string& dataDir, Feedback& feedback, const L
     feedback.showWait("Загрузка телефонов городов");
     shTown.clear();
     auto hashing = hashWhileReading(dataDir + kTownFile, only);
-    if (!lines.read(dataDir + kTownFile))
+    if (!attempt([&] { return lines.read(dataDir + kTownFile); }))
         feedback.showMessage("Не могу открыть файл со списком городов");
     forceSort(shTown);
     feedback.hideWait();
     // The flag is on by now: every line goes to its place and a line equal to
     // one already held is dropped.
-    fill(shTown, lines, only);
+    if (!attempt([&] { return fill(shTown, lines, only); }))
+        feedback.showMessage("Не могу открыть файл со списком городов");
 }
 
 void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback,
@@ -123,9 +143,10 @@ void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback,
     feedback.showWait("Загрузка телефонов знакомых");
     shFriends.clear();
     auto hashing = hashWhileReading(dataDir + kFriendsFile, only);
-    if (!lines.read(dataDir + kFriendsFile))
+    if (!attempt([&] { return lines.read(dataDir + kFriendsFile); }))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
-    fill(shFriends, lines, only);
+    if (!attempt([&] { return fill(shFriends, lines, only); }))
+        feedback.showMessage("Не могу открыть файл со списком знакомых");
     forceSort(shFriends);
     feedback.hideWait();
 }
