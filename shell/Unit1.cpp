@@ -39,6 +39,9 @@ constexpr QSize kDesignSize = QSize(406, 428) - kFrameExtra;
 constexpr QSize kMinimumSize = QSize(381, 230) - kFrameExtra;
 constexpr int kStripHeight = 41;
 constexpr int kBottomHeight = 38;
+// How long after a restore from the tray a minimised state is the window
+// manager's late report of the way into the tray.
+constexpr qint64 kLateMinimizeMs = 1000;
 
 // The feedback of loading and building: the wait banner and message boxes.
 class WindowFeedback : public core::Feedback {
@@ -292,7 +295,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
         FormStorage1.restore();
         FormShow();
         if (minimizeAfterShow_) {
-            QTimer::singleShot(0, this, &TfrmMain::minimizeAfterStart);
+            QTimer::singleShot(0, this, &TfrmMain::minimizeApplication);
         } else {
             // The window comes up after the About window has gone: it takes the focus.
             QTimer::singleShot(0, this, [this] {
@@ -458,7 +461,13 @@ void TfrmMain::makeTray() {
 }
 
 void TfrmMain::minimizeApplication() {
-    showMinimized();
+    // Straight to the tray where there is one: going by the window manager's
+    // minimise first would leave its late reports of the minimised state to
+    // arrive after a quick restore and send the window back.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        toTray();
+    else
+        showMinimized();
 }
 
 void TfrmMain::changeEvent(QEvent* event) {
@@ -466,9 +475,16 @@ void TfrmMain::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange)
         return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-    if (isMinimized() && !(change->oldState() & Qt::WindowMinimized))
-        // Once the minimise is done, the way the window manager sees it.
-        QTimer::singleShot(0, this, &TfrmMain::AppEvents1Minimize);
+    if (!isMinimized() || (change->oldState() & Qt::WindowMinimized))
+        return;
+    if (restoredAt_.isValid() && restoredAt_.elapsed() < kLateMinimizeMs) {
+        // The window manager's report of the minimise that took the window
+        // to the tray, come after the window was brought back: not the user's.
+        QWidget::setWindowState(Qt::WindowNoState);
+        return;
+    }
+    // Once the minimise is done, the way the window manager sees it.
+    QTimer::singleShot(0, this, &TfrmMain::AppEvents1Minimize);
 }
 
 void TfrmMain::AppEvents1Minimize() {
@@ -479,16 +495,6 @@ void TfrmMain::AppEvents1Minimize() {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     toTray();
-}
-
-void TfrmMain::minimizeAfterStart() {
-    // Closed in the tray last time: straight back there. Going by the window
-    // manager's minimise first would leave its late report of the minimised
-    // state to arrive after a quick restore and send the window back.
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        toTray();
-    else
-        showMinimized();
 }
 
 void TfrmMain::toTray() {
@@ -508,6 +514,7 @@ void TfrmMain::N1Click() {
 void TfrmMain::restoreFromTray() {
     // Back in the normal, not maximised, state; the icon goes.
     inTray_ = false;
+    restoredAt_.start();
     QWidget::setWindowState(Qt::WindowNoState);
     show();
     raise();

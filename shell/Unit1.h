@@ -11,6 +11,7 @@
 #include "net/runregistry.h"
 #include "shell/formstorage.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -131,7 +132,6 @@ private:
     void FormShow();
     void TabSheetShow(int index);
     void minimizeApplication();
-    void minimizeAfterStart();
     void toTray();
     void makeTray();
     void restoreFromTray();
@@ -183,6 +183,7 @@ private:
     QString startWord_;
     platform::Point maxPosition_{-1, -1};
     QRect normalRect_;
+    QElapsedTimer restoredAt_;
     net::PromoPicker picker_;
     QString currentLink_;
     mutable std::mutex proxyMutex_;
