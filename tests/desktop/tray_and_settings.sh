@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program in an X session with a window manager and a notification
 # area, over four runs that share one settings file:
-#   1. first start: caption, a city search, Esc to the tray and back, the
-#      tray menu's "Выход"; the file written at close;
+#   1. first start: caption, a city search, Esc to the tray and back a few
+#      times, the tray menu's "Выход"; the file written at close;
 #   2. start into the tray (closed there last time), a second copy brings it
 #      back; moved and closed with btnClose;
 #   3. the place and histories come back; a second search; to the tray by
@@ -59,14 +59,17 @@ why_not_restored() {
 back_on_screen() { wait_for $WAIT restored && holds_for 2 restored; }
 
 # After a failed restore the window is brought back by more clicks on the
-# icon, so that the checks that follow still run.
+# icon, and the cities box is clicked into (the focus may be lost by then),
+# so that the checks that follow still run.
 recover_from_tray() {
-    local attempt
+    local attempt x y width height
     for attempt in 1 2 3 4 5; do
         wait_for $WAIT tray_icon_shown || break
         click_tray_icon 1
         if wait_for 5 restored && holds_for 2 restored; then
             echo "# (brought back for the checks that follow after $attempt more click(s))"
+            read -r x y width height <<<"$(geometry "$w")"
+            click $((x + 120)) $((y + 87))
             return 0
         fi
     done
@@ -175,10 +178,14 @@ xdotool key Return
 wait_for $WAIT repainted "$before" && wait_for $WAIT settled "$w"
 shot main-window
 
-to_tray_with_esc "run 1"
-restore_by_icon_click "run 1"
+# A few trips: a window that comes back only to go straight back to the
+# tray does so now and then, not every time.
+for trip in 1 2 3 4 5; do
+    to_tray_with_esc "run 1, trip $trip"
+    restore_by_icon_click "run 1, trip $trip"
+done
 
-to_tray_with_esc "run 1, again"
+to_tray_with_esc "run 1, for the menu"
 click_tray_icon 3 || abort "run 1: the icon to right-click" "no icon in trayer"
 if wait_for $WAIT menu_open; then
     pass "run 1: a right click on the icon opens its menu"
