@@ -1,7 +1,10 @@
 #include "singleinstance.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -13,20 +16,43 @@ constexpr int kWaitMs = 3000;
 
 } // namespace
 
+// A folder that only this user can write to, for the socket: the user's
+// runtime folder, or a folder of the user's own in the temporary folder. In
+// a folder others may write to, another user could take the name first and
+// answer for the program, or keep it from listening.
+static QString privateFolder() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (!runtime.isEmpty() && ::stat(runtime.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == getuid() && (info.st_mode & 077) == 0)
+        return QString::fromLocal8Bit(runtime);
+    const QByteArray own =
+        QFile::encodeName(QDir::tempPath()) + "/telvarix-" + QByteArray::number(getuid());
+    ::mkdir(own.constData(), 0700);
+    if (::lstat(own.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+        (info.st_mode & 077) == 0)
+        return QFile::decodeName(own);
+    return {};
+}
+
 QString instanceName(const QString& className, const QString& caption) {
     // The caption may hold any character; the name keeps to safe ones.
     const QByteArray digest = QCryptographicHash::hash((className + QChar(0) + caption).toUtf8(),
                                                        QCryptographicHash::Sha1)
                                   .toHex()
                                   .left(16);
-    return QStringLiteral("telvarix-%1-%2").arg(getuid()).arg(QString::fromLatin1(digest));
+    const QString folder = privateFolder();
+    if (folder.isEmpty())
+        return {};
+    return folder + QStringLiteral("/telvarix-") + QString::fromLatin1(digest);
 }
 
 bool ActivateRunningInstance(const QString& className, const QString& caption) {
-    if (className.isEmpty() && caption.isEmpty())
+    const QString name = instanceName(className, caption);
+    if ((className.isEmpty() && caption.isEmpty()) || name.isEmpty())
         return false;
     QLocalSocket socket;
-    socket.connectToServer(instanceName(className, caption));
+    socket.connectToServer(name);
     if (!socket.waitForConnected(kWaitMs))
         return false;
     socket.write(kRequest);
@@ -58,6 +84,8 @@ InstanceListener::InstanceListener(QObject* parent) : QObject(parent) {
 
 bool InstanceListener::listen(const QString& className, const QString& caption) {
     const QString name = instanceName(className, caption);
+    if (name.isEmpty())
+        return false;
     if (server_.listen(name))
         return true;
     if (server_.serverError() != QAbstractSocket::AddressInUseError)

@@ -10,7 +10,9 @@
 
 namespace platform {
 
-// The socket name of the class and caption, private to the user.
+// The socket of the class and caption, in a folder private to the user
+// (XDG_RUNTIME_DIR, or the user's own folder in the temporary folder);
+// empty when there is no such folder.
 QString instanceName(const QString& className, const QString& caption);
 
 // Finds a running copy by its main window's class name and caption and asks
