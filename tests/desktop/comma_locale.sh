@@ -44,11 +44,12 @@ check "the first copy is still on screen" main_window_viewable
 first_pid=$app_pid
 kill -9 "$first_pid"
 wait "$first_pid" 2>/dev/null
-sockets=("$TMPDIR"/telvarix-*)
+# The socket lies in the user's runtime folder (XDG_RUNTIME_DIR, private).
+sockets=("$XDG_RUNTIME_DIR"/telvarix-*)
 if [[ -S ${sockets[0]} ]]; then
     pass "the killed copy left its socket behind (${sockets[0]##*/})"
 else
-    fail "the killed copy left its socket behind" "nothing in $TMPDIR: the next check would prove nothing"
+    fail "the killed copy left its socket behind" "nothing in $XDG_RUNTIME_DIR: the next check would prove nothing"
 fi
 start_app KORVANTEX
 if wait_for $WAIT main_window_viewable; then

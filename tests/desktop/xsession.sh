@@ -200,8 +200,9 @@ begin_session() {
     app="$work/app/$(basename "$binary")"
 
     export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-    # The one-copy-per-user socket lives in the temporary folder; a private
-    # one keeps this session apart from any other copy the same user runs.
+    # The one-copy-per-user socket lives in the user's runtime folder; a
+    # private one keeps this session apart from any other copy the same user
+    # runs, and so does a private temporary folder.
     export TMPDIR="$work/tmp"
     export QT_QPA_PLATFORM=xcb
     # No desktop bus: the tray icon goes to trayer through XEmbed.
