@@ -1,6 +1,6 @@
 #include "lineholder.h"
 
-#include "core/shareout.h"
+#include "platform/shareout.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -110,10 +110,11 @@ void LineHolder::assignKept(const std::vector<std::string_view>& lines,
     clear();
     enum : char { Out, Kept, Weighed };
     std::vector<char> state(lines.size(), Out);
-    shareOut(lines.size(), kLinesPerPiece, [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i)
-            state[i] = keep(lines[i]) ? Kept : Out;
-    });
+    platform::shareOut(lines.size(), kLinesPerPiece,
+                       [&](std::size_t, std::size_t first, std::size_t last) {
+                           for (std::size_t i = first; i < last; ++i)
+                               state[i] = keep(lines[i]) ? Kept : Out;
+                       });
     if (sorted_) {
         // A line left out matters only when it comes before an equal kept
         // line, which it then keeps out; equal lines hash equal, so only lines
@@ -125,11 +126,12 @@ void LineHolder::assignKept(const std::vector<std::string_view>& lines,
             for (std::size_t i = 0; i < lines.size(); ++i)
                 if (state[i] == Kept)
                     keptHashes.insert(hash->of(lines[i]));
-        shareOut(lines.size(), kLinesPerPiece, [&](std::size_t first, std::size_t last) {
-            for (std::size_t i = first; i < last; ++i)
-                if (state[i] == Out && (!hash || keptHashes.contains(hash->of(lines[i]))))
-                    state[i] = Weighed;
-        });
+        platform::shareOut(
+            lines.size(), kLinesPerPiece, [&](std::size_t, std::size_t first, std::size_t last) {
+                for (std::size_t i = first; i < last; ++i)
+                    if (state[i] == Out && (!hash || keptHashes.contains(hash->of(lines[i]))))
+                        state[i] = Weighed;
+            });
     }
     std::vector<std::string_view> toWeigh;
     std::vector<char> weighedKept;

@@ -5,17 +5,20 @@
 #include <thread>
 #include <vector>
 
-namespace core {
+namespace platform {
+
+std::size_t pieceCount(std::size_t n, std::size_t perPiece) {
+    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return n < 2 * perPiece ? 1 : std::clamp<std::size_t>(std::min(n / perPiece, cores), 1, 8);
+}
 
 void shareOut(std::size_t n, std::size_t perPiece,
-              const std::function<void(std::size_t, std::size_t)>& work) {
-    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t pieces =
-        n < 2 * perPiece ? 1 : std::clamp<std::size_t>(std::min(n / perPiece, cores), 1, 8);
+              const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
+    const std::size_t pieces = pieceCount(n, perPiece);
     std::vector<std::exception_ptr> failures(pieces);
     auto piece = [&](std::size_t t) {
         try {
-            work(n * t / pieces, n * (t + 1) / pieces);
+            work(t, n * t / pieces, n * (t + 1) / pieces);
         } catch (...) {
             failures[t] = std::current_exception();
         }
@@ -31,4 +34,4 @@ void shareOut(std::size_t n, std::size_t perPiece,
             std::rethrow_exception(f);
 }
 
-} // namespace core
+} // namespace platform

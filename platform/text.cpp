@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include "platform/shareout.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -346,13 +348,6 @@ void appendKey(const UCollator* coll, std::string_view cp1251, std::u16string& t
 // Lists shorter than twice this are keyed on the calling thread alone.
 constexpr std::size_t kKeysPerThread = 4096;
 
-std::size_t keyThreads(std::size_t n) {
-    if (n < 2 * kKeysPerThread)
-        return 1;
-    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(std::min(n / kKeysPerThread, cores), 1, 8);
-}
-
 } // namespace
 
 std::string collationKey(std::string_view cp1251, CaseRule rule) {
@@ -365,36 +360,21 @@ std::string collationKey(std::string_view cp1251, CaseRule rule) {
 CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRule rule) {
     const UCollator* coll = collators().get(rule);
     const std::size_t n = cp1251.size();
-    const std::size_t threads = keyThreads(n);
+    const std::size_t threads = pieceCount(n, kKeysPerThread);
     std::vector<CollationKeys> parts(threads);
-    std::vector<std::exception_ptr> failures(threads);
-    auto work = [&](std::size_t t) {
-        try {
-            const std::size_t first = n * t / threads, last = n * (t + 1) / threads;
-            CollationKeys& part = parts[t];
-            std::size_t bytes = 0;
-            for (std::size_t i = first; i < last; ++i)
-                bytes += cp1251[i].size();
-            part.keys.reserve(bytes * 2 + 16);
-            part.ends.reserve(last - first);
-            std::u16string text;
-            for (std::size_t i = first; i < last; ++i) {
-                appendKey(coll, cp1251[i], text, part.keys);
-                part.ends.push_back(part.keys.size());
-            }
-        } catch (...) {
-            failures[t] = std::current_exception();
+    shareOut(n, kKeysPerThread, [&](std::size_t t, std::size_t first, std::size_t last) {
+        CollationKeys& part = parts[t];
+        std::size_t bytes = 0;
+        for (std::size_t i = first; i < last; ++i)
+            bytes += cp1251[i].size();
+        part.keys.reserve(bytes * 2 + 16);
+        part.ends.reserve(last - first);
+        std::u16string text;
+        for (std::size_t i = first; i < last; ++i) {
+            appendKey(coll, cp1251[i], text, part.keys);
+            part.ends.push_back(part.keys.size());
         }
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work, t);
-    work(0);
-    for (auto& h : helpers)
-        h.join();
-    for (const auto& f : failures)
-        if (f)
-            std::rethrow_exception(f);
+    });
     if (threads == 1)
         return std::move(parts[0]);
     CollationKeys all;
