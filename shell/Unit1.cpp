@@ -337,44 +337,36 @@ void TfrmMain::showFriendsTree(core::ViewTree tree) {
     treeFriends->showTree(std::move(tree));
 }
 
-// Every search starts alike: a text blank after trimming reloads everything
-// and leaves the history alone; any other goes to the top of the history.
-// The tree searches match the text as typed, the country search the trimmed text.
+std::optional<TfrmMain::SearchText> TfrmMain::startSearch(HistoryBox* box, std::size_t cut) {
+    SearchText text;
+    text.typed = boxBytes(box);
+    text.trimmed = std::string(core::trimBlanks(text.typed).substr(0, cut));
+    if (text.trimmed.empty()) {
+        RxSpeedButton1Click();
+        return std::nullopt;
+    }
+    box->addToHistory(shell::fromCp1251(text.trimmed));
+    return text;
+}
 
 void TfrmMain::btnFindTownClick() {
-    const std::string typed = boxBytes(search);
-    const std::string_view trimmed = core::trimBlanks(typed);
-    if (trimmed.empty())
-        return RxSpeedButton1Click();
-    search->addToHistory(shell::fromCp1251(trimmed));
-    Tree->showTree(core::SearchTown(directory_.shTown, typed));
+    if (const auto text = startSearch(search))
+        Tree->showTree(core::SearchTown(directory_.shTown, text->typed));
 }
 
 void TfrmMain::btnFindMobilClick() {
-    const std::string typed = boxBytes(searchmobil);
-    const std::string_view trimmed = core::trimBlanks(typed);
-    if (trimmed.empty())
-        return RxSpeedButton1Click();
-    searchmobil->addToHistory(shell::fromCp1251(trimmed));
-    Treemobil->showTree(core::SearchMobile(directory_.shMobile, typed));
+    if (const auto text = startSearch(searchmobil))
+        Treemobil->showTree(core::SearchMobile(directory_.shMobile, text->typed));
 }
 
 void TfrmMain::btnFindFriendsClick() {
-    const std::string typed = boxBytes(cbFindFriends);
-    const std::string_view trimmed = core::trimBlanks(typed);
-    if (trimmed.empty())
-        return RxSpeedButton1Click();
-    cbFindFriends->addToHistory(shell::fromCp1251(trimmed));
-    treeFriends->showTree(core::SearchFriends(directory_.shFriends, typed));
+    if (const auto text = startSearch(cbFindFriends))
+        treeFriends->showTree(core::SearchFriends(directory_.shFriends, text->typed));
 }
 
 void TfrmMain::btnFindCountryClick() {
-    const std::string typed = boxBytes(searchcountry);
-    const std::string_view trimmed = core::trimBlanks(typed).substr(0, core::kMaxLine);
-    if (trimmed.empty())
-        return RxSpeedButton1Click();
-    searchcountry->addToHistory(shell::fromCp1251(trimmed));
-    StringGrid1->showRows(core::SearchCountry(directory_.shCountry, trimmed));
+    if (const auto text = startSearch(searchcountry, core::kMaxLine))
+        StringGrid1->showRows(core::SearchCountry(directory_.shCountry, text->trimmed));
 }
 
 void TfrmMain::pcMainChange() {

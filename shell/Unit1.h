@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class CountryGrid;
@@ -131,6 +132,16 @@ private:
     void FormCreate();
     void FormShow();
     void TabSheetShow(int index);
+
+    // Every search starts alike: a text blank after trimming reloads
+    // everything and leaves the history alone (no value); any other goes to
+    // the top of the history. The tree searches match the text as typed, the
+    // country search the trimmed text.
+    struct SearchText {
+        std::string typed;   // cp1251, as in the box
+        std::string trimmed; // without blanks at the ends, cut to `cut` characters
+    };
+    std::optional<SearchText> startSearch(HistoryBox* box, std::size_t cut = std::string::npos);
     void minimizeApplication();
     void toTray();
     void makeTray();
