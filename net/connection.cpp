@@ -48,12 +48,22 @@ addrinfo streamHints(int flags) {
     return hints;
 }
 
-void waitReadable(int fd, const StopSignal& stop) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {stop.fd(), POLLIN, 0}};
+// Waits until the descriptor has one of the events, the run is told to stop
+// (an error), or the deadline, when there is one, passes (an error).
+void waitFor(int fd, short events, const StopSignal& stop, Deadline deadline) {
+    pollfd fds[2] = {{fd, events, 0}, {stop.fd(), POLLIN, 0}};
     for (;;) {
         if (stop.requested())
             throw NetFailure("stopped");
-        int r = poll(fds, 2, -1);
+        int timeout = -1;
+        if (deadline) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                throw NetFailure("timed out");
+            timeout = static_cast<int>(left.count());
+        }
+        int r = poll(fds, 2, timeout);
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
@@ -63,6 +73,10 @@ void waitReadable(int fd, const StopSignal& stop) {
         if (fds[0].revents)
             return;
     }
+}
+
+void waitReadable(int fd, const StopSignal& stop) {
+    waitFor(fd, POLLIN, stop, {});
 }
 
 AddrList resolve(const std::string& host, int port, const StopSignal& stop) {
@@ -135,28 +149,7 @@ Connection::~Connection() {
 }
 
 void Connection::wait(short events, Deadline deadline) {
-    pollfd fds[2] = {{fd_, events, 0}, {stop_.fd(), POLLIN, 0}};
-    for (;;) {
-        if (stop_.requested())
-            throw NetFailure("stopped");
-        int timeout = -1;
-        if (deadline) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                *deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                throw NetFailure("timed out");
-            timeout = static_cast<int>(left.count());
-        }
-        int r = poll(fds, 2, timeout);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            throw NetFailure(std::string("poll: ") + std::strerror(errno));
-        if (fds[1].revents)
-            throw NetFailure("stopped");
-        if (fds[0].revents)
-            return;
-    }
+    waitFor(fd_, events, stop_, deadline);
 }
 
 void Connection::send(const std::string& bytes) {
