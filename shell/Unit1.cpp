@@ -770,6 +770,8 @@ void TfrmMain::showOffer(const std::string& caption, const std::string& text,
                                         QMessageBox::Yes | QMessageBox::No, this);
             box->setObjectName(QStringLiteral("offerBox"));
             box->setDefaultButton(QMessageBox::Yes);
+            // Esc and the window's close box answer No.
+            box->setEscapeButton(QMessageBox::No);
             box->setWindowModality(Qt::NonModal);
             box->setAttribute(Qt::WA_DeleteOnClose);
             connect(box, &QMessageBox::finished, box, [box, reply] {
