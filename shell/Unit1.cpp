@@ -306,10 +306,17 @@ void TfrmMain::showEvent(QShowEvent* event) {
     }
 }
 
+std::string TfrmMain::defaultDataDir() {
+    return platform::executableDir().substr(0, core::kMaxLine);
+}
+
 void TfrmMain::FormShow() {
     if (DataDir.empty())
-        DataDir = platform::executableDir().substr(0, core::kMaxLine);
-    RxSpeedButton1Click();
+        DataDir = defaultDataDir();
+    WindowFeedback feedback;
+    const std::unique_ptr<core::ReloadAhead> ahead = std::move(reloadAhead_);
+    if (!ahead || !ahead->playBack(directory_, DataDir, feedback, *this))
+        RxSpeedButton1Click();
     pcMain->setCurrentIndex(0);
     TabSheetShow(0);
     // The About window comes first, before the main window is on screen,

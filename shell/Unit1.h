@@ -4,6 +4,7 @@
 // search rows, and the bottom strip of buttons and labels.
 
 #include "core/directory.h"
+#include "core/reloadahead.h"
 #include "core/views.h"
 #include "net/promolist.h"
 #include "net/promopicker.h"
@@ -48,6 +49,11 @@ public:
     // Where the data files are read from; the first show sets it from the
     // executable's folder unless it was set before (tests).
     void setDataDir(const std::string& dir) { DataDir = dir; }
+    // The folder the first show reads from when none was set.
+    static std::string defaultDataDir();
+    // A first reload already under way; the first show plays it back when it
+    // was for the folder the window reads from.
+    void setReloadAhead(std::unique_ptr<core::ReloadAhead> ahead) { reloadAhead_ = std::move(ahead); }
     // The first command-line argument, which the first show looks at.
     void setStartWord(const QString& word) { startWord_ = word; }
 
@@ -188,6 +194,7 @@ private:
 
     core::Directory directory_;
     std::string DataDir;
+    std::unique_ptr<core::ReloadAhead> reloadAhead_;
     bool shown_ = false;
     bool inTray_ = false;
     bool minimizeAfterShow_ = false;

@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QToolTip>
 #include <QTranslator>
+#include <fontconfig/fontconfig.h>
+#include <system_error>
 
 // The pictures live in a resource of the static shell library, which the
 // linker keeps only when it is named.
@@ -38,6 +40,21 @@ void applyLook() {
     hint.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(hint);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/telvarix16.png")));
+}
+
+FontConfigAhead::FontConfigAhead() {
+    try {
+        // The toolkit's own start asks for the same configuration, which
+        // fontconfig then has at hand.
+        thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the toolkit reads it when it needs it.
+    }
+}
+
+void FontConfigAhead::wait() {
+    if (thread_.joinable())
+        thread_.join();
 }
 
 } // namespace shell

@@ -1,5 +1,6 @@
 // The program entry: one copy per user, then the three windows and the loop.
 
+#include "core/reloadahead.h"
 #include "platform/desktop/singleinstance.h"
 #include "shell/Unit1.h"
 #include "shell/about.h"
@@ -8,8 +9,14 @@
 #include "shell/wait.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char* argv[]) {
+    // The data files and the font configuration are read on threads of their
+    // own while the toolkit connects to the display and the windows are made.
+    // A second copy, which only wakes the first, waits for them and ends.
+    auto reloadAhead = std::make_unique<core::ReloadAhead>(TfrmMain::defaultDataDir());
+    shell::FontConfigAhead fontConfig;
     QApplication app(argc, argv);
     const QString mainClass = QStringLiteral("TfrmMain");
     if (platform::ActivateRunningInstance(mainClass, TfrmMain::mainCaption()))
@@ -18,10 +25,12 @@ int main(int argc, char* argv[]) {
     // The program ends when its main window closes, not when the last
     // visible window does: in the tray no window is visible.
     QApplication::setQuitOnLastWindowClosed(false);
+    fontConfig.wait();
     shell::applyLook();
 
     platform::InstanceListener listener;
     TfrmMain frmMain;
+    frmMain.setReloadAhead(std::move(reloadAhead));
     createWait();
     createAbout(frmMain.directory());
     QObject::connect(&listener, &platform::InstanceListener::activationRequested, &frmMain,

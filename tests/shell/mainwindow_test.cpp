@@ -27,9 +27,12 @@ class MainWindowTest : public QObject {
             << platform::utf8ToCp1251(utf8);
     }
 
-    std::unique_ptr<TfrmMain> openWindow() {
+    std::string dataDir() const { return dir_.path().toStdString() + "/"; }
+
+    std::unique_ptr<TfrmMain> openWindow(std::unique_ptr<core::ReloadAhead> ahead = {}) {
         auto w = std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
-        w->setDataDir(dir_.path().toStdString() + "/");
+        w->setDataDir(dataDir());
+        w->setReloadAhead(std::move(ahead));
         w->setStartWord("KORVANTEX");
         w->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
@@ -134,6 +137,29 @@ private slots:
         QCOMPARE(w->lblInfo->text(), QString("Всего в базе городов: 3"));
         w->pcMain->setCurrentIndex(1);
         QCOMPARE(w->lblInfo->text(), QString("Всего в базе операторов: 1"));
+    }
+
+    void firstShowPlaysTheReloadAhead() {
+        QFile::remove(dir_.filePath("mobile.txt"));
+        auto w = openWindow(std::make_unique<core::ReloadAhead>(dataDir()));
+        // Told once, as a reload at the first show tells it.
+        QCOMPARE(messages_,
+                 (QStringList{"Не могу открыть файл со списком операторов мобильной связи",
+                              "Не могу построить дерево кодов операторов мобильной связи"}));
+        QCOMPARE(texts(w->treeFriends->model()), (QStringList{"Работа", "  Иван [123]"}));
+        QCOMPARE(w->StringGrid1->cell(0, 0), QString("Беларусь"));
+        QCOMPARE(w->lblInfo->text(), QString("Всего в базе городов: 3"));
+        QCOMPARE(w->directory().shCountry.count(), std::size_t(3));
+    }
+
+    void staleReloadAheadIsNotShown() {
+        auto ahead = std::make_unique<core::ReloadAhead>(dataDir());
+        ahead->wait();
+        write("town.txt", "Омская область#Омск#Омск#3812\n");
+        auto w = openWindow(std::move(ahead));
+        QCOMPARE(texts(w->Tree->model()),
+                 (QStringList{"Омская область", "  Омск", "    Омск [3812]"}));
+        QVERIFY(messages_.isEmpty());
     }
 
     void enterSearchesAndHistoryGrows() {

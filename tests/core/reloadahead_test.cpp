@@ -1,0 +1,158 @@
+// The reload run ahead plays back what a reload made at the first show would
+// have told and shown, less the banners of steps that need no waiting, and
+// never plays back stale files.
+
+#include "core/reloadahead.h"
+#include "fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fixture::cp;
+
+// Banners, messages and views in one list, in the order they came.
+class Recorder : public fixture::RecordingFeedback, public core::ViewSink {
+public:
+    std::vector<std::string> trees;
+    void showTownTree(core::ViewTree t) override { view("town", fixture::outline(t, true)); }
+    void showMobileTree(core::ViewTree t) override { view("mobile", fixture::outline(t, true)); }
+    void showFriendsTree(core::ViewTree t) override { view("friends", fixture::outline(t, true)); }
+    void showCountryRows(core::CountryRows rows) override {
+        std::string text;
+        for (const auto& r : rows)
+            text += fixture::utf8(r.country) + "|" + fixture::utf8(r.code) + "\n";
+        view("country", text);
+    }
+
+private:
+    void view(const std::string& name, const std::string& text) {
+        calls.push_back("view:" + name);
+        trees.push_back(text);
+    }
+};
+
+// What a reload told and showed, less each banner, with its hiding, that
+// stood behind no message.
+std::vector<std::string> withoutIdleBanners(const std::vector<std::string>& calls) {
+    std::vector<std::string> out, stretch;
+    bool inBanner = false, told = false;
+    for (const std::string& call : calls) {
+        if (call.rfind("wait:", 0) == 0) {
+            inBanner = true;
+            told = false;
+            stretch = {call};
+        } else if (inBanner) {
+            stretch.push_back(call);
+            told = told || call.rfind("message:", 0) == 0;
+            if (call == "hide") {
+                if (!told)
+                    stretch = {stretch.begin() + 1, stretch.end() - 1};
+                out.insert(out.end(), stretch.begin(), stretch.end());
+                inBanner = false;
+            }
+        } else {
+            out.push_back(call);
+        }
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> holders(const core::Directory& d) {
+    return {fixture::lines(d.shTown), fixture::lines(d.shMobile), fixture::lines(d.shCountry),
+            fixture::lines(d.shFriends)};
+}
+
+void writeAll(const fixture::DataDir& dir) {
+    dir.write("town.txt", "Самарская обл.#Самара#846\nСамарская обл.#Тольятти#8482\n"
+                          "Самарская обл.#самара#846\n");
+    dir.write("mobile.txt", "Россия#Билайн#903\nРоссия#МТС#910\nРоссия#билайн#905\n");
+    dir.write("country.txt", "Россия#7\nГермания#49\n");
+    dir.write("friends.txt", "Друзья#Иван#+7 903 000-00-00\n");
+}
+
+struct Case {
+    const char* name;
+    const char* missing; // a file taken away, or none
+};
+
+class PlayBack : public testing::TestWithParam<Case> {};
+
+TEST_P(PlayBack, SameAsAReloadThen) {
+    fixture::DataDir dir;
+    writeAll(dir);
+    if (GetParam().missing)
+        dir.remove(GetParam().missing);
+
+    core::Directory direct;
+    Recorder expected;
+    core::Reload(direct, dir.dir(), expected, expected);
+
+    core::ReloadAhead ahead(dir.dir());
+    core::Directory played;
+    Recorder got;
+    ASSERT_TRUE(ahead.playBack(played, dir.dir(), got, got));
+    EXPECT_EQ(got.calls, withoutIdleBanners(expected.calls));
+    EXPECT_EQ(got.trees, expected.trees);
+    EXPECT_EQ(holders(played), holders(direct));
+    if (!GetParam().missing) {
+        EXPECT_EQ(got.calls, (std::vector<std::string>{"view:town", "view:mobile", "view:country",
+                                                        "view:friends"}));
+    }
+    // The sorted flags came over too: a later reload drops what a first keeps.
+    EXPECT_EQ(played.shTown.sorted(), direct.shTown.sorted());
+    EXPECT_EQ(played.shMobile.sorted(), direct.shMobile.sorted());
+    // Played once: a second play-back has nothing to give.
+    Recorder again;
+    EXPECT_FALSE(ahead.playBack(played, dir.dir(), again, again));
+    EXPECT_TRUE(again.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlayBack,
+                         testing::Values(Case{"AllThere", nullptr},
+                                         Case{"MobileMissing", "mobile.txt"},
+                                         Case{"FriendsMissing", "friends.txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReloadAhead, ChangedOrOtherFolderIsNotPlayed) {
+    struct Change {
+        const char* name;
+        void (*apply)(const fixture::DataDir&);
+        const char* missingBefore = nullptr;
+    };
+    const Change changes[] = {
+        {"line added", [](const fixture::DataDir& d) {
+             d.write("town.txt", "Самарская обл.#Самара#846\nОмская обл.#Омск#3812\n");
+         }},
+        {"file removed", [](const fixture::DataDir& d) { d.remove("country.txt"); }},
+        {"file made", [](const fixture::DataDir& d) { d.write("friends.txt", "А#Б#1\n"); },
+         "friends.txt"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        fixture::DataDir dir;
+        writeAll(dir);
+        if (change.missingBefore)
+            dir.remove(change.missingBefore);
+        core::ReloadAhead ahead(dir.dir());
+        ahead.wait();
+        change.apply(dir);
+        core::Directory directory;
+        directory.shTown.add(cp("держим"));
+        Recorder got;
+        EXPECT_FALSE(ahead.playBack(directory, dir.dir(), got, got));
+        EXPECT_TRUE(got.calls.empty());
+        EXPECT_EQ(fixture::lines(directory.shTown), std::vector<std::string>{"держим"});
+    }
+
+    fixture::DataDir dir, other;
+    writeAll(dir);
+    writeAll(other);
+    core::ReloadAhead ahead(dir.dir());
+    core::Directory directory;
+    Recorder got;
+    EXPECT_FALSE(ahead.playBack(directory, other.dir(), got, got));
+    EXPECT_TRUE(got.calls.empty());
+}
+
+} // namespace
