@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_set>
 
 namespace core {
 namespace {
@@ -15,6 +14,50 @@ constexpr std::size_t kLinesPerPiece = 8192;
 
 // Below this many lines, keying every line costs less than making the hash.
 constexpr std::size_t kHashFrom = 4096;
+
+// The hashes of the kept lines in one open-addressed table, which the
+// threads that weigh the other lines probe at once.
+class HashSet {
+public:
+    explicit HashSet(std::size_t count) {
+        std::size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        slots_.assign(size, 0);
+        mask_ = size - 1;
+    }
+    void insert(std::uint64_t hash) {
+        if (hash == 0) {
+            zero_ = true;
+            return;
+        }
+        std::size_t i = home(hash);
+        while (slots_[i] != 0 && slots_[i] != hash)
+            i = (i + 1) & mask_;
+        slots_[i] = hash;
+    }
+    bool contains(std::uint64_t hash) const {
+        if (hash == 0)
+            return zero_;
+        for (std::size_t i = home(hash); slots_[i] != 0; i = (i + 1) & mask_)
+            if (slots_[i] == hash)
+                return true;
+        return false;
+    }
+
+private:
+    // The hashes' low bits follow the texts' last bytes: spread them first.
+    std::size_t home(std::uint64_t h) const {
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return static_cast<std::size_t>(h) & mask_;
+    }
+
+    std::vector<std::uint64_t> slots_;
+    std::size_t mask_ = 0;
+    bool zero_ = false;
+};
 
 } // namespace
 
@@ -121,7 +164,10 @@ void LineHolder::assignKept(const std::vector<std::string_view>& lines,
         // whose hash is that of a kept line are weighed.
         const platform::PrimaryHash* hash =
             lines.size() >= kHashFrom ? platform::primaryHash() : nullptr;
-        std::unordered_set<std::uint64_t> keptHashes;
+        std::size_t kept = 0;
+        for (char s : state)
+            kept += s == Kept;
+        HashSet keptHashes(hash ? kept : 0);
         if (hash)
             for (std::size_t i = 0; i < lines.size(); ++i)
                 if (state[i] == Kept)

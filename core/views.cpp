@@ -13,11 +13,14 @@ std::string_view field(std::string_view line, int n) {
     return f.empty() ? kEmptyField : f;
 }
 
-std::string entryText(std::string_view name, std::string_view code, char open, char close) {
-    std::string text;
-    text.reserve(name.size() + code.size() + 3);
-    text.append(name).append(1, ' ').append(1, open).append(code).append(1, close);
-    return text;
+// An entry's text: "name [code]", or "name (code)" in a search's results.
+constexpr std::string_view kSquare[] = {" [", "]"};
+constexpr std::string_view kRound[] = {" (", ")"};
+
+std::uint32_t addEntry(ViewTree& tree, std::size_t depth, std::string_view name,
+                       std::string_view code, const std::string_view (&brackets)[2],
+                       std::uint8_t image) {
+    return tree.addNode(depth, {name, brackets[0], code, brackets[1]}, image, 1);
 }
 
 // Looks for the upper-cased pattern in the upper-cased text, upper-casing
@@ -65,12 +68,12 @@ ViewTree townTree(const LineHolder& holder, const Keep& keep, std::uint8_t entry
             continue;
         std::string_view f1 = field(line, 1), f2 = field(line, 2);
         if (first || f1 != prev1) {
-            tree.addNode(0, std::string(f1), 0, 1);
-            tree.addNode(1, std::string(f2), 0, 1);
+            tree.addNode(0, f1, 0, 1);
+            tree.addNode(1, f2, 0, 1);
         } else if (f2 != prev2) {
-            tree.addNode(1, std::string(f2), 0, 1);
+            tree.addNode(1, f2, 0, 1);
         }
-        tree.addNode(2, entryText(field(line, 3), field(line, 4), '[', ']'), entryImage, 1);
+        addEntry(tree, 2, field(line, 3), field(line, 4), kSquare, entryImage);
         prev1 = f1;
         prev2 = f2;
         first = false;
@@ -83,7 +86,16 @@ ViewTree townTree(const LineHolder& holder, const Keep& keep, std::uint8_t entry
 template <typename Keep>
 ViewTree groupTree(const LineHolder& holder, const Keep& keep, bool filtered) {
     ViewTree tree(2);
-    std::string prevGroup;
+    const char* upper = platform::upperCp1251Table();
+    auto sameUpper = [upper](std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (upper[static_cast<unsigned char>(a[k])] != upper[static_cast<unsigned char>(b[k])])
+                return false;
+        return true;
+    };
+    std::string_view prevGroup;
     bool first = true;
     for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
         const std::string_view line = holder.at(i);
@@ -92,14 +104,13 @@ ViewTree groupTree(const LineHolder& holder, const Keep& keep, bool filtered) {
         std::string_view f1 = field(line, 1);
         // The full build compares groups exactly; a search without regard to case,
         // so groups differing in case merge under the first one's text.
-        std::string group = filtered ? platform::upperCp1251(f1) : std::string(f1);
-        if (first || group != prevGroup)
-            tree.addNode(0, std::string(f1), 0, 1);
+        if (first || (filtered ? !sameUpper(f1, prevGroup) : f1 != prevGroup))
+            tree.addNode(0, f1, 0, 1);
         if (filtered)
-            tree.addNode(1, entryText(field(line, 2), field(line, 3), '(', ')'), 1, 1);
+            addEntry(tree, 1, field(line, 2), field(line, 3), kRound, 1);
         else
-            tree.addNode(1, entryText(field(line, 2), field(line, 3), '[', ']'), 0, 1);
-        prevGroup = std::move(group);
+            addEntry(tree, 1, field(line, 2), field(line, 3), kSquare, 0);
+        prevGroup = f1;
         first = false;
     }
     if (!filtered)

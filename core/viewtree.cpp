@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 namespace core {
 
@@ -14,11 +15,19 @@ std::size_t ViewTree::nodeCount() const {
     return n;
 }
 
-std::uint32_t ViewTree::addNode(std::size_t depth, std::string text, std::uint8_t image,
-                                std::uint8_t selectedImage) {
+std::uint32_t ViewTree::addNode(std::size_t depth, std::initializer_list<std::string_view> text,
+                                std::uint8_t image, std::uint8_t selectedImage) {
     auto& level = levels_[depth];
+    std::size_t size = 0;
+    for (std::string_view piece : text)
+        size += piece.size();
+    if (texts_.size() + size > UINT32_MAX || level.size() >= UINT32_MAX)
+        throw std::length_error("the tree is full");
     ViewNode node;
-    node.text = std::move(text);
+    node.textOffset = static_cast<std::uint32_t>(texts_.size());
+    node.textSize = static_cast<std::uint32_t>(size);
+    for (std::string_view piece : text)
+        texts_.append(piece);
     node.image = image;
     node.selectedImage = selectedImage;
     const auto index = static_cast<std::uint32_t>(level.size());
@@ -43,7 +52,7 @@ void ViewTree::sortAll() {
         std::vector<std::string_view> texts;
         texts.reserve(level.size());
         for (const ViewNode& node : level)
-            texts.emplace_back(node.text);
+            texts.emplace_back(text(node));
         const platform::CollationKeys keys =
             platform::collationKeys(texts, platform::CaseRule::Respect);
         std::vector<std::uint32_t> order(level.size());

@@ -2,10 +2,12 @@
 
 // A tree of node texts as the shell shows it, kept level by level: the
 // children of a node lie side by side in the next level, so a tree of any
-// size is a few vectors and moving a node moves its whole branch.
+// size is a few vectors and moving a node moves its whole branch. The texts
+// lie end to end in one buffer of the tree; a node knows where its own is.
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,8 @@ namespace core {
 struct ViewNode {
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    std::string text; // cp1251
+    std::uint32_t textOffset = 0; // in the tree's text buffer; cp1251
+    std::uint32_t textSize = 0;
     std::uint8_t image = 0;
     std::uint8_t selectedImage = 1;
     bool expanded = false;
@@ -34,11 +37,20 @@ public:
     std::size_t nodeCount() const;
     bool empty() const { return levels_.empty() || levels_[0].empty(); }
 
+    std::string_view text(const ViewNode& node) const {
+        return std::string_view(texts_).substr(node.textOffset, node.textSize);
+    }
+
     // Adds a node as the last child of the last node of the level above
     // (or as the last top-level node) and returns its index in its level.
     // Nodes must be added so that each node's children follow one another.
-    std::uint32_t addNode(std::size_t depth, std::string text, std::uint8_t image,
-                          std::uint8_t selectedImage);
+    // The text is the pieces end to end.
+    std::uint32_t addNode(std::size_t depth, std::initializer_list<std::string_view> text,
+                          std::uint8_t image, std::uint8_t selectedImage);
+    std::uint32_t addNode(std::size_t depth, std::string_view text, std::uint8_t image,
+                          std::uint8_t selectedImage) {
+        return addNode(depth, {text}, image, selectedImage);
+    }
 
     // Sorts the children of every node, and the top level, by node text with
     // the user's locale collation, letter case counting.
@@ -48,6 +60,7 @@ public:
 
 private:
     std::vector<std::vector<ViewNode>> levels_;
+    std::string texts_;
 };
 
 } // namespace core

@@ -99,7 +99,7 @@ QVariant ViewTreeModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return shell::fromCp1251(n->text);
+        return shell::fromCp1251(tree_.text(*n));
     case Qt::DecorationRole:
         return icons_[n->image & 1][n->selectedImage & 1];
     default:

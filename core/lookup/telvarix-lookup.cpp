@@ -68,7 +68,7 @@ void printTree(Printer& out, const core::ViewTree& tree, std::size_t depth, std:
     for (std::uint32_t i = first; i < first + count; ++i) {
         const core::ViewNode& node = tree.level(depth)[i];
         out.raw(std::string(depth * 2, ' '));
-        out.text(node.text);
+        out.text(tree.text(node));
         out.raw("\n");
         if (depth + 1 < tree.depth() && node.childCount > 0)
             printTree(out, tree, depth + 1, node.firstChild, node.childCount);

@@ -104,7 +104,7 @@ inline std::string outline(const core::ViewTree& tree, bool withImages = false) 
                     std::uint32_t count) -> void {
         for (std::uint32_t i = first; i < first + count; ++i) {
             const core::ViewNode& n = tree.level(depth)[i];
-            out += std::string(depth * 2, ' ') + utf8(n.text);
+            out += std::string(depth * 2, ' ') + utf8(tree.text(n));
             if (withImages)
                 out += " {" + std::to_string(n.image) + std::to_string(n.selectedImage) +
                        (n.expanded ? "+" : "") + "}";

@@ -170,8 +170,8 @@ std::optional<std::string> repeatedText(const core::ViewTree& tree, std::size_t 
     std::size_t count = parent ? parent->childCount : level.size();
     std::set<std::string> seen;
     for (std::size_t i = first; i < first + count; ++i)
-        if (!seen.insert(level[i].text).second)
-            return level[i].text;
+        if (!seen.insert(std::string(tree.text(level[i]))).second)
+            return std::string(tree.text(level[i]));
     return std::nullopt;
 }
 
@@ -181,7 +181,7 @@ TEST_F(LoadedData, EveryGroupIsOneNode) {
     EXPECT_EQ(repeatedText(*town, 0, nullptr), std::nullopt);
     for (const core::ViewNode& region : town->level(0)) {
         auto repeated = repeatedText(*town, 1, &region);
-        EXPECT_EQ(repeated, std::nullopt) << shown(region.text) << ": " << shown(*repeated);
+        EXPECT_EQ(repeated, std::nullopt) << shown(std::string(town->text(region))) << ": " << shown(*repeated);
     }
     for (auto tree :
          {core::BuildMobileTree(directory.shMobile), core::BuildFriendsTree(directory.shFriends)}) {
