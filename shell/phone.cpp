@@ -1,6 +1,7 @@
 // The program entry: one copy per user, then the three windows and the loop.
 
 #include "core/reloadahead.h"
+#include "platform/arenas.h"
 #include "platform/desktop/singleinstance.h"
 #include "shell/Unit1.h"
 #include "shell/about.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    platform::shareMallocArenas();
     // The data files and the font configuration are read on threads of their
     // own while the toolkit connects to the display and the windows are made.
     // A second copy, which only wakes the first, waits for them and ends.

@@ -10,6 +10,7 @@
 #include "core/datafile.h"
 #include "core/directory.h"
 #include "core/views.h"
+#include "platform/arenas.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -113,6 +114,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::shareMallocArenas();
     std::string dataDir = platform::executableDir();
     int arg = 1;
     if (arg + 1 < argc && std::strcmp(argv[arg], "--data") == 0) {
