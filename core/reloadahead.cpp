@@ -1,6 +1,7 @@
 #include "reloadahead.h"
 
 #include "platform/paths.h"
+#include "platform/text.h"
 
 #include <array>
 #include <thread>
@@ -72,9 +73,13 @@ struct ReloadAhead::Run {
 ReloadAhead::ReloadAhead(std::string dataDir) : run_(std::make_unique<Run>()) {
     run_->dataDir = std::move(dataDir);
     try {
+        // What the run needs of the environment is read here, on the
+        // caller's thread: the run itself reads none of it.
+        platform::prepareCollation();
         run_->thread = std::thread([run = run_.get()] { run->go(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: nothing ahead, the window reloads as usual.
+    } catch (const std::exception&) {
+        // No collation or no thread to spare: nothing ahead, the window
+        // reloads as usual and tells what went wrong.
     }
 }
 

@@ -284,6 +284,11 @@ std::string collationLocale() {
     return locale;
 }
 
+void prepareCollation() {
+    codePage();
+    collators();
+}
+
 void resetCollation() {
     std::lock_guard lock(collatorsMutex);
     collatorsInstance.reset();

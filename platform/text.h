@@ -74,6 +74,12 @@ const PrimaryHash* primaryHash();
 // The ICU locale name taken from the environment, "" for the root collation.
 std::string collationLocale();
 
+// Opens the collators and the code page now, reading the environment on the
+// calling thread. Threads started afterwards only read what was made: the
+// environment may be changing under them (the toolkit takes variables out
+// of it while it starts).
+void prepareCollation();
+
 // Tests switch the locale at run time; the collators are made anew on the next use.
 void resetCollation();
 

@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QToolTip>
 #include <QTranslator>
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <system_error>
 
@@ -43,6 +44,11 @@ void applyLook() {
 }
 
 FontConfigAhead::FontConfigAhead() {
+    // Started by a launcher, the toolkit takes the launcher's startup id out
+    // of the environment while it starts, and fontconfig reads the
+    // environment as it goes: then the toolkit reads the configuration itself.
+    if (std::getenv("DESKTOP_STARTUP_ID"))
+        return;
     try {
         // The toolkit's own start asks for the same configuration, which
         // fontconfig then has at hand.

@@ -10,8 +10,9 @@ void applyLook();
 
 // Reads the desktop's font configuration on a thread of its own, which
 // otherwise the first text drawn waits for. Made before the application, it
-// runs while the toolkit connects to the display; wait() (or the end of the
-// object) joins it.
+// runs while the toolkit connects to the display (unless the toolkit is to
+// change the environment meanwhile); wait() (or the end of the object)
+// joins it.
 class FontConfigAhead {
 public:
     FontConfigAhead();
