@@ -69,7 +69,7 @@ private:
     QPoint pressPoint_; // where the mouse was last pressed on Image1
 };
 
-// The one About window of the program, made at start-up.
+// The one About window of the program, made when it is first shown.
 TfrmAbout* frmAbout();
 void createAbout(const core::Directory& directory);
 void destroyAbout();

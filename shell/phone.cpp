@@ -1,4 +1,4 @@
-// The program entry: one copy per user, then the three windows and the loop.
+// The program entry: one copy per user, then the windows and the loop.
 
 #include "core/reloadahead.h"
 #include "platform/arenas.h"
@@ -34,7 +34,8 @@ int main(int argc, char* argv[]) {
     TfrmMain frmMain;
     frmMain.setReloadAhead(std::move(reloadAhead));
     createWait();
-    createAbout(frmMain.directory());
+    // The About window is made when it is first shown (btnAboutClick): at
+    // once when the first show opens it, or never in a run that does not.
     QObject::connect(&listener, &platform::InstanceListener::activationRequested, &frmMain,
                      &TfrmMain::bringForward);
     listener.listen(mainClass, TfrmMain::mainCaption());
