@@ -95,6 +95,8 @@ std::string readChunked(StreamReader& in, Deadline deadline, const StopSignal& s
             throw NetFailure("bad chunk size");
         if (*size == 0)
             break;
+        if (*size > kMaxResponseBody - body.size())
+            throw NetFailure("answer too long");
         std::string data = in.readBytes(*size, deadline);
         if (data.size() < *size)
             throw NetFailure("connection closed within a chunk");
@@ -159,14 +161,17 @@ std::string readResponseBody(StreamReader& in, const HttpResponse& response, Dea
         return {};
     const std::string* length = response.header("Content-Length");
     if (length) {
-        if (auto n = contentLength(*length); n && *n > 0)
+        if (auto n = contentLength(*length); n && *n > 0) {
+            if (*n > kMaxResponseBody)
+                throw NetFailure("answer too long");
             return in.readBytes(static_cast<std::size_t>(*n), deadline);
+        }
     }
     const std::string* encoding = response.header("Transfer-Encoding");
     if (encoding && containsNoCase(*encoding, "chunked"))
         return readChunked(in, deadline, stop);
     if (!length)
-        return in.readToClose(deadline);
+        return in.readToClose(kMaxResponseBody, deadline);
     return {};
 }
 

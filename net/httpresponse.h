@@ -29,6 +29,11 @@ struct HttpResponse {
 // before its status line included: 64 lines of the longest length.
 inline constexpr std::size_t kMaxResponseHead = 64 * (StreamReader::kMaxLine + 2);
 
+// The most bytes the body of one answer may take: far beyond any list of
+// messages or version text the program fetches. A longer body is a failure,
+// not memory taken for as long as a peer keeps sending.
+inline constexpr std::size_t kMaxResponseBody = 16u << 20;
+
 // The status line and header lines of the next answer; answers 100 are passed
 // over, and so are empty lines before a status line. Throws NetFailure when a
 // line or the whole head is too long or the stream ends within the head.
@@ -37,8 +42,9 @@ HttpResponse readResponseHead(StreamReader& in);
 // The body that follows the head: none for 1xx, 204 and 304; else as long as
 // a positive Content-Length says, chunk by chunk for a chunked transfer, or
 // up to the end of the stream when no Content-Length came. Throws NetFailure
-// on a broken chunk or when reading fails; a stream that ends within the
-// trailer lines ends the body, unless the stop was requested.
+// on a broken chunk, when reading fails or when the body is longer than
+// kMaxResponseBody; a stream that ends within the trailer lines ends the
+// body, unless the stop was requested.
 std::string readResponseBody(StreamReader& in, const HttpResponse& response, Deadline deadline,
                              const StopSignal& stop);
 

@@ -50,8 +50,10 @@ std::string StreamReader::readBytes(std::size_t count, Deadline deadline) {
     return bytes;
 }
 
-std::string StreamReader::readToClose(Deadline deadline) {
+std::string StreamReader::readToClose(std::size_t limit, Deadline deadline) {
     while (fill(deadline)) {
+        if (buffer_.size() - pos_ > limit)
+            throw NetFailure("answer too long");
     }
     std::string bytes = buffer_.substr(pos_);
     pos_ = buffer_.size();

@@ -22,8 +22,9 @@ public:
     std::string readLine(Deadline deadline = std::nullopt);
     // Up to count bytes; fewer when the stream ends first.
     std::string readBytes(std::size_t count, Deadline deadline = std::nullopt);
-    // Everything up to the end of the stream.
-    std::string readToClose(Deadline deadline = std::nullopt);
+    // Everything up to the end of the stream. Throws NetFailure when more
+    // than limit bytes come.
+    std::string readToClose(std::size_t limit, Deadline deadline = std::nullopt);
 
     // Whether the source has said that its stream ended.
     bool ended() const { return ended_; }

@@ -1,10 +1,12 @@
-// Peers that never stop sending the head of their answer: a status or header
-// line without end, header lines without end. Each fetch fails promptly,
-// without taking in all that the peer offers. (A redirect to itself, a body
+// Peers that never stop sending the head or the body of their answer: a
+// status or header line without end, header lines without end, a body
+// without end. Each fetch fails promptly, without taking in all that the
+// peer offers. (A redirect to itself, a body
 // shorter than its length, a chunk size that is no number and a peer that
 // never answers are in httpclient_test and getthread_test.)
 
 #include "net/httpclient.h"
+#include "net/httpresponse.h"
 #include "net/netfailure.h"
 #include "promptly.h"
 
@@ -133,6 +135,37 @@ TEST(HttpHostile, EndlessHeadsFailPromptly) {
         nettest::finishesPromptly([&] { peer.join(); }, "the peer");
         EXPECT_TRUE(peer.gaveUp());
         EXPECT_LT(peer.sent(), EndlessPeer::kBound);
+    }
+}
+
+// A body is kept whole for the caller, so it has a measure too: the client
+// gives up past it instead of taking in whatever the peer keeps sending.
+TEST(HttpHostile, EndlessBodiesFailPromptly) {
+    const std::string status = "HTTP/1.1 200 OK\r\n";
+    struct Case {
+        std::string name;
+        std::string head;
+        std::string piece;
+    } cases[] = {
+        {"a body up to a close that never comes", status + "\r\n", std::string(1 << 16, 'b')},
+        {"chunks that never end", status + "Transfer-Encoding: chunked\r\n\r\n",
+         "1000\r\n" + std::string(0x1000, 'c') + "\r\n"},
+        {"a length past all measure, and the bytes to go with it",
+         status + "Content-Length: 1000000000000\r\n\r\n", std::string(1 << 16, 'l')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndlessPeer peer(c.head, c.piece);
+        {
+            Client client;
+            nettest::finishesPromptly(
+                [&] { EXPECT_THROW(client.http.Get(peer.address()), net::NetFailure); },
+                "the fetch");
+        }
+        nettest::finishesPromptly([&] { peer.join(); }, "the peer");
+        EXPECT_TRUE(peer.gaveUp());
+        // What the kernel took in for the client beyond the measure is small.
+        EXPECT_LT(peer.sent(), 2 * net::kMaxResponseBody);
     }
 }
 
