@@ -327,27 +327,28 @@ const PrimaryHash* primaryHash() {
 
 namespace {
 
-// Appends the key of the text to the buffer; the u16 buffer is reused.
+// Appends the key of the text to the buffer. The collator writes into the
+// scratch buffer, which like the u16 one is reused from key to key: the key's
+// room is not cleared for every text.
 void appendKey(const UCollator* coll, std::string_view cp1251, std::u16string& text,
-               std::string& out) {
+               std::vector<uint8_t>& scratch, std::string& out) {
     const auto& table = codePage().toUnicode;
     text.resize(cp1251.size());
     for (std::size_t i = 0; i < cp1251.size(); ++i)
         text[i] = table[static_cast<unsigned char>(cp1251[i])];
     const auto* src = reinterpret_cast<const UChar*>(text.data());
     const auto len = static_cast<int32_t>(text.size());
-    const std::size_t at = out.size();
-    std::size_t room = text.size() * 3 + 16;
-    out.resize(at + room);
-    int32_t need = ucol_getSortKey(coll, src, len, reinterpret_cast<uint8_t*>(out.data() + at),
-                                   static_cast<int32_t>(room));
-    if (need > static_cast<int32_t>(room)) {
-        room = static_cast<std::size_t>(need);
-        out.resize(at + room);
-        need = ucol_getSortKey(coll, src, len, reinterpret_cast<uint8_t*>(out.data() + at), need);
+    if (scratch.size() < text.size() * 3 + 16)
+        scratch.resize(text.size() * 3 + 16);
+    int32_t need =
+        ucol_getSortKey(coll, src, len, scratch.data(), static_cast<int32_t>(scratch.size()));
+    if (need > static_cast<int32_t>(scratch.size())) {
+        scratch.resize(static_cast<std::size_t>(need));
+        need = ucol_getSortKey(coll, src, len, scratch.data(), need);
     }
     // The key ends in a zero byte that ICU counts; it carries no order.
-    out.resize(at + (need > 0 ? static_cast<std::size_t>(need) - 1 : 0));
+    if (need > 1)
+        out.append(reinterpret_cast<const char*>(scratch.data()), static_cast<std::size_t>(need) - 1);
 }
 
 // Lists shorter than twice this are keyed on the calling thread alone.
@@ -358,7 +359,8 @@ constexpr std::size_t kKeysPerThread = 4096;
 std::string collationKey(std::string_view cp1251, CaseRule rule) {
     std::string key;
     std::u16string text;
-    appendKey(collators().get(rule), cp1251, text, key);
+    std::vector<uint8_t> scratch;
+    appendKey(collators().get(rule), cp1251, text, scratch, key);
     return key;
 }
 
@@ -375,8 +377,9 @@ CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRul
         part.keys.reserve(bytes * 2 + 16);
         part.ends.reserve(last - first);
         std::u16string text;
+        std::vector<uint8_t> scratch;
         for (std::size_t i = first; i < last; ++i) {
-            appendKey(coll, cp1251[i], text, part.keys);
+            appendKey(coll, cp1251[i], text, scratch, part.keys);
             part.ends.push_back(part.keys.size());
         }
     });
