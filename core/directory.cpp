@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <future>
+#include <system_error>
 #include <vector>
 
 namespace core {
@@ -55,7 +56,12 @@ std::future<void> hashWhileReading(const std::string& path, const Directory::Lin
     std::error_code error;
     if (!only || std::filesystem::file_size(path, error) < kLargeFile || error)
         return {};
-    return std::async(std::launch::async, [] { platform::primaryHash(); });
+    try {
+        return std::async(std::launch::async, [] { platform::primaryHash(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the hash is made when the holder first needs it.
+        return {};
+    }
 }
 
 bool fill(LineHolder& holder, const ReadLines& read, const Directory::LineFilter& only) {

@@ -24,9 +24,18 @@ void shareOut(std::size_t n, std::size_t perPiece,
         }
     };
     std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < pieces; ++t)
-        helpers.emplace_back(piece, t);
+    std::size_t started = 1;
+    try {
+        helpers.reserve(pieces - 1);
+        for (; started < pieces; ++started)
+            helpers.emplace_back(piece, started);
+    } catch (...) {
+        // No thread (or no memory for one) to spare: the pieces that got
+        // none run here, after the first.
+    }
     piece(0);
+    for (std::size_t t = started; t < pieces; ++t)
+        piece(t);
     for (auto& h : helpers)
         h.join();
     for (const auto& f : failures)

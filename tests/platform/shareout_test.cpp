@@ -1,0 +1,85 @@
+// Sharing a long range among threads covers every index once, and still
+// does when the system has no thread to give.
+
+#include "platform/shareout.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Every index of [0, n) once, and the pieces in order without gaps.
+bool coversOnce(std::size_t n, std::size_t perPiece) {
+    std::vector<std::atomic<int>> seen(n);
+    std::mutex mutex;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges(platform::pieceCount(n, perPiece));
+    platform::shareOut(n, perPiece, [&](std::size_t piece, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            ++seen[i];
+        std::lock_guard lock(mutex);
+        ranges[piece] = {first, last};
+    });
+    std::size_t at = 0;
+    for (const auto& [first, last] : ranges) {
+        if (first != at)
+            return false;
+        at = last;
+    }
+    for (const auto& s : seen)
+        if (s != 1)
+            return false;
+    return at == n;
+}
+
+TEST(ShareOut, EveryIndexOnce) {
+    for (std::size_t n : {0u, 1u, 100u, 8191u, 8192u, 100000u})
+        EXPECT_TRUE(coversOnce(n, 4096)) << n;
+}
+
+TEST(ShareOut, AFailingPieceIsThrownAfterAllEnded) {
+    std::atomic<int> ran{0};
+    EXPECT_THROW(platform::shareOut(100000, 1000,
+                                    [&](std::size_t piece, std::size_t, std::size_t) {
+                                        ++ran;
+                                        if (piece == 1)
+                                            throw std::runtime_error("piece 1");
+                                    }),
+                 std::runtime_error);
+    EXPECT_EQ(ran, int(platform::pieceCount(100000, 1000)));
+}
+
+// In the child of the death test: no room is left for a thread's stack, so
+// every helper thread fails to start; exits 0 when the work was done anyway.
+void shareWithoutThreads() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    rlim_t size = 0;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            size = std::stoull(line.substr(7)) * 1024;
+    const rlimit limit{size + (2u << 20), size + (2u << 20)};
+    setrlimit(RLIMIT_AS, &limit);
+    std::_Exit(coversOnce(100000, 1000) ? 0 : 1);
+}
+
+TEST(ShareOut, NoThreadToSpare) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+    if (platform::pieceCount(100000, 1000) < 2)
+        GTEST_SKIP() << "one core: no helper thread is started";
+    EXPECT_EXIT(shareWithoutThreads(), testing::ExitedWithCode(0), "");
+}
+
+} // namespace
