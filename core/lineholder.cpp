@@ -106,8 +106,9 @@ void LineHolder::add(std::string_view line) {
 }
 
 void LineHolder::sortRecords(std::vector<Record>& records) const {
-    std::stable_sort(records.begin(), records.end(),
-                     [this](const Record& a, const Record& b) { return key(a) < key(b); });
+    platform::sharedStableSort(
+        records, [this](const Record& a, const Record& b) { return key(a) < key(b); },
+        kLinesPerPiece);
 }
 
 void LineHolder::setSorted(bool on) {
@@ -197,9 +198,10 @@ void LineHolder::assignKept(const std::vector<std::string_view>& lines,
     std::vector<std::uint32_t> order(weighed.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return key(weighed[a]) < key(weighed[b]);
-    });
+    platform::sharedStableSort(
+        order,
+        [&](std::uint32_t a, std::uint32_t b) { return key(weighed[a]) < key(weighed[b]); },
+        kLinesPerPiece);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Record& r = weighed[order[i]];
         const bool first = i == 0 || key(weighed[order[i - 1]]) != key(r);

@@ -2,8 +2,10 @@
 
 // Work over a long range shared among a few threads.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -18,5 +20,29 @@ std::size_t pieceCount(std::size_t n, std::size_t perPiece);
 void shareOut(
     std::size_t n, std::size_t perPiece,
     const std::function<void(std::size_t piece, std::size_t first, std::size_t last)>& work);
+
+// std::stable_sort of the items, the pieces of a long list sorted at once
+// by shareOut and then merged, run by run, with the earlier run first: equal
+// items keep their order, as in one stable sort. The comparison may only read.
+template <typename T, typename Less>
+void sharedStableSort(std::vector<T>& items, const Less& less, std::size_t perPiece) {
+    const std::size_t n = items.size();
+    const std::size_t pieces = pieceCount(n, perPiece);
+    if (pieces < 2) {
+        std::stable_sort(items.begin(), items.end(), less);
+        return;
+    }
+    // The same cuts as shareOut's.
+    std::vector<std::size_t> cuts(pieces + 1);
+    for (std::size_t t = 0; t <= pieces; ++t)
+        cuts[t] = n * t / pieces;
+    shareOut(n, perPiece, [&](std::size_t, std::size_t first, std::size_t last) {
+        std::stable_sort(items.begin() + first, items.begin() + last, less);
+    });
+    for (std::size_t width = 1; width < pieces; width *= 2)
+        for (std::size_t t = 0; t + width < pieces; t += 2 * width)
+            std::inplace_merge(items.begin() + cuts[t], items.begin() + cuts[t + width],
+                               items.begin() + cuts[std::min(t + 2 * width, pieces)], less);
+}
 
 } // namespace platform

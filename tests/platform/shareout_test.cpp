@@ -1,5 +1,5 @@
 // Sharing a long range among threads covers every index once, and still
-// does when the system has no thread to give.
+// does when the system has no thread to give; the shared sort is stable.
 
 #include "platform/shareout.h"
 
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -58,6 +59,21 @@ TEST(ShareOut, AFailingPieceIsThrownAfterAllEnded) {
                                     }),
                  std::runtime_error);
     EXPECT_EQ(ran, int(platform::pieceCount(100000, 1000)));
+}
+
+TEST(SharedStableSort, SameAsOneStableSort) {
+    // Few distinct keys, so that runs of equal items cross the pieces' cuts.
+    std::mt19937 random(7);
+    for (std::size_t n : {0u, 1u, 999u, 2000u, 4097u, 100000u}) {
+        std::vector<std::pair<int, std::size_t>> items(n);
+        for (std::size_t i = 0; i < n; ++i)
+            items[i] = {int(random() % 16), i};
+        auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        auto expected = items;
+        std::stable_sort(expected.begin(), expected.end(), byKey);
+        platform::sharedStableSort(items, byKey, 1000);
+        EXPECT_EQ(items, expected) << n;
+    }
 }
 
 // In the child of the death test: no room is left for a thread's stack, so
