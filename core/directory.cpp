@@ -93,23 +93,12 @@ void forceSort(LineHolder& holder) {
 void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback,
                             const LineFilter& only) {
     shCountry.clear();
-    bool ok;
-    if (only) {
-        // Adding the lines one by one is what assigning them does.
-        ReadLines lines;
-        auto hashing = hashWhileReading(dataDir + kCountryFile, only);
-        ok = attempt([&] { return lines.read(dataDir + kCountryFile); });
-        ok = attempt([&] {
-                 shCountry.assignKept(lines.views(), only);
-                 return true;
-             }) &&
-             ok;
-    } else {
-        ok = attempt([&] {
-            return readDataFile(dataDir + kCountryFile,
-                                [&](std::string_view line) { shCountry.add(line); });
-        });
-    }
+    // Adding the lines one by one is what assigning them does; the keys of
+    // a batch are made at once.
+    ReadLines lines;
+    auto hashing = hashWhileReading(dataDir + kCountryFile, only);
+    bool ok = attempt([&] { return lines.read(dataDir + kCountryFile); });
+    ok = attempt([&] { return fill(shCountry, lines, only); }) && ok;
     if (!ok)
         feedback.showMessage("Не могу открыть файл со списком стран");
     forceSort(shCountry);
