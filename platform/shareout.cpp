@@ -2,13 +2,28 @@
 
 #include <algorithm>
 #include <exception>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
 namespace platform {
 
+namespace {
+
+// The processors this process may run on: a container or taskset may give
+// it fewer than the machine has.
+std::size_t usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
+
 std::size_t pieceCount(std::size_t n, std::size_t perPiece) {
-    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    static const std::size_t cores = usableCores();
     return n < 2 * perPiece ? 1 : std::clamp<std::size_t>(std::min(n / perPiece, cores), 1, 8);
 }
 

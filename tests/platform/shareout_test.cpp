@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <random>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -74,6 +75,23 @@ TEST(SharedStableSort, SameAsOneStableSort) {
         platform::sharedStableSort(items, byKey, 1000);
         EXPECT_EQ(items, expected) << n;
     }
+}
+
+// In a child that may run on one processor only: one piece, whatever the
+// machine has.
+void countPiecesOnOneProcessor() {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0)
+        std::_Exit(2);
+    std::_Exit(platform::pieceCount(1000000, 1000) == 1 ? 0 : 1);
+}
+
+TEST(ShareOut, PiecesFollowTheProcessorsAllowed) {
+    // Run anew, so that the count of processors is taken in the child.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(countPiecesOnOneProcessor(), testing::ExitedWithCode(0), "");
 }
 
 // In the child of the death test: no room is left for a thread's stack, so
