@@ -1,23 +1,16 @@
 // A loader that runs out of memory tells it as the failure of its file and
 // goes on; nothing escapes to the window, which would end the program.
 
+#include "../addresslimit.h"
 #include "core/directory.h"
 #include "fixture.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // In the child of the death test: loads town.txt with little memory and
 // exits 0 when the loader told of its file once and closed its banner; an
@@ -26,14 +19,7 @@ void loadWithLittleMemory(const std::string& dir) {
     fixture::RecordingFeedback feedback;
     core::Directory directory;
     // Room for 64 MB more than the process holds now.
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    rlim_t size = 0;
-    while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            size = std::stoull(line.substr(7)) * 1024;
-    const rlimit limit{size + (64u << 20), size + (64u << 20)};
-    setrlimit(RLIMIT_AS, &limit);
+    testlimits::limitAddressSpace(64u << 20);
     directory.LoadTown(dir, feedback);
     const auto messages = feedback.messages();
     const bool told =
@@ -43,7 +29,7 @@ void loadWithLittleMemory(const std::string& dir) {
 }
 
 TEST(OutOfRoom, LoaderReportsItsFileAndGoesOn) {
-    if (kSanitized)
+    if (testlimits::kSanitized)
         GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
     fixture::DataDir data;
     {

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -104,23 +105,16 @@ struct Client {
     net::HttpClient http{stop};
 };
 
-// The client stops reading once a line or the header block is past all
-// measure, so the peer's endless bytes end in a failure, not in memory.
-TEST(HttpHostile, EndlessHeadsFailPromptly) {
-    const std::string status = "HTTP/1.1 200 OK\r\n";
-    struct Case {
-        std::string name;
-        std::string head;
-        std::string piece;
-    } cases[] = {
-        {"a status line that never ends", "HTTP/1.1 200 ", std::string(1 << 16, 'x')},
-        {"a header line that never ends", status + "X-Endless: ", std::string(1 << 16, 'h')},
-        {"header lines that never end", status, "X-More: " + std::string(100, 'h') + "\r\n"},
-        {"a folded header that never ends", status + "X-Folded: a\r\n",
-         " " + std::string(100, 'h') + "\r\n"},
-        {"empty lines that never end", "", "\r\n"},
-        {"answers 100 that never end", "", "HTTP/1.1 100 Continue\r\n\r\n"},
-    };
+// A peer that sends a head and then one piece without end.
+struct Endless {
+    std::string name;
+    std::string head;
+    std::string piece;
+};
+
+// Each fetch fails promptly, and it is the client's dropping the connection
+// that ends the peer, before it has sent more than the bound.
+void expectEachFetchGivesUp(const std::vector<Endless>& cases, std::size_t bound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EndlessPeer peer(c.head, c.piece);
@@ -130,43 +124,43 @@ TEST(HttpHostile, EndlessHeadsFailPromptly) {
                 [&] { EXPECT_THROW(client.http.Get(peer.address()), net::NetFailure); },
                 "the fetch");
         }
-        // The client's dropping the connection is what ends the peer, long
-        // before its bound.
         nettest::finishesPromptly([&] { peer.join(); }, "the peer");
         EXPECT_TRUE(peer.gaveUp());
-        EXPECT_LT(peer.sent(), EndlessPeer::kBound);
+        EXPECT_LT(peer.sent(), bound);
     }
+}
+
+const std::string kStatus = "HTTP/1.1 200 OK\r\n";
+
+// The client stops reading once a line or the header block is past all
+// measure, so the peer's endless bytes end in a failure, not in memory.
+TEST(HttpHostile, EndlessHeadsFailPromptly) {
+    expectEachFetchGivesUp(
+        {
+            {"a status line that never ends", "HTTP/1.1 200 ", std::string(1 << 16, 'x')},
+            {"a header line that never ends", kStatus + "X-Endless: ", std::string(1 << 16, 'h')},
+            {"header lines that never end", kStatus, "X-More: " + std::string(100, 'h') + "\r\n"},
+            {"a folded header that never ends", kStatus + "X-Folded: a\r\n",
+             " " + std::string(100, 'h') + "\r\n"},
+            {"empty lines that never end", "", "\r\n"},
+            {"answers 100 that never end", "", "HTTP/1.1 100 Continue\r\n\r\n"},
+        },
+        EndlessPeer::kBound);
 }
 
 // A body is kept whole for the caller, so it has a measure too: the client
 // gives up past it instead of taking in whatever the peer keeps sending.
+// What the kernel took in for the client beyond the measure is small.
 TEST(HttpHostile, EndlessBodiesFailPromptly) {
-    const std::string status = "HTTP/1.1 200 OK\r\n";
-    struct Case {
-        std::string name;
-        std::string head;
-        std::string piece;
-    } cases[] = {
-        {"a body up to a close that never comes", status + "\r\n", std::string(1 << 16, 'b')},
-        {"chunks that never end", status + "Transfer-Encoding: chunked\r\n\r\n",
-         "1000\r\n" + std::string(0x1000, 'c') + "\r\n"},
-        {"a length past all measure, and the bytes to go with it",
-         status + "Content-Length: 1000000000000\r\n\r\n", std::string(1 << 16, 'l')},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EndlessPeer peer(c.head, c.piece);
+    expectEachFetchGivesUp(
         {
-            Client client;
-            nettest::finishesPromptly(
-                [&] { EXPECT_THROW(client.http.Get(peer.address()), net::NetFailure); },
-                "the fetch");
-        }
-        nettest::finishesPromptly([&] { peer.join(); }, "the peer");
-        EXPECT_TRUE(peer.gaveUp());
-        // What the kernel took in for the client beyond the measure is small.
-        EXPECT_LT(peer.sent(), 2 * net::kMaxResponseBody);
-    }
+            {"a body up to a close that never comes", kStatus + "\r\n", std::string(1 << 16, 'b')},
+            {"chunks that never end", kStatus + "Transfer-Encoding: chunked\r\n\r\n",
+             "1000\r\n" + std::string(0x1000, 'c') + "\r\n"},
+            {"a length past all measure, and the bytes to go with it",
+             kStatus + "Content-Length: 1000000000000\r\n\r\n", std::string(1 << 16, 'l')},
+        },
+        2 * net::kMaxResponseBody);
 }
 
 } // namespace

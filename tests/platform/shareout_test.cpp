@@ -1,26 +1,19 @@
 // Sharing a long range among threads covers every index once, and still
 // does when the system has no thread to give; the shared sort is stable.
 
+#include "../addresslimit.h"
 #include "platform/shareout.h"
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <random>
 #include <sched.h>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Every index of [0, n) once, and the pieces in order without gaps.
 bool coversOnce(std::size_t n, std::size_t perPiece) {
@@ -97,19 +90,12 @@ TEST(ShareOut, PiecesFollowTheProcessorsAllowed) {
 // In the child of the death test: no room is left for a thread's stack, so
 // every helper thread fails to start; exits 0 when the work was done anyway.
 void shareWithoutThreads() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    rlim_t size = 0;
-    while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            size = std::stoull(line.substr(7)) * 1024;
-    const rlimit limit{size + (2u << 20), size + (2u << 20)};
-    setrlimit(RLIMIT_AS, &limit);
+    testlimits::limitAddressSpace(2u << 20);
     std::_Exit(coversOnce(100000, 1000) ? 0 : 1);
 }
 
 TEST(ShareOut, NoThreadToSpare) {
-    if (kSanitized)
+    if (testlimits::kSanitized)
         GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
     if (platform::pieceCount(100000, 1000) < 2)
         GTEST_SKIP() << "one core: no helper thread is started";
