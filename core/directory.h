@@ -5,6 +5,7 @@
 #include "core/feedback.h"
 #include "core/lineholder.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ inline constexpr const char* kTownFile = "town.txt";
 inline constexpr const char* kMobileFile = "mobile.txt";
 inline constexpr const char* kCountryFile = "country.txt";
 inline constexpr const char* kFriendsFile = "friends.txt";
+// The four in the order of the window's tabs.
+inline constexpr std::array<const char*, 4> kDataFiles = {kTownFile, kMobileFile, kCountryFile,
+                                                          kFriendsFile};
 
 class Directory {
 public:

@@ -19,13 +19,12 @@ struct Step {
     CountryRows rows;
 };
 
-using Stamps = std::array<platform::FileStamp, 4>;
+using Stamps = std::array<platform::FileStamp, kDataFiles.size()>;
 
 Stamps stampsOf(const std::string& dataDir) {
     Stamps stamps;
-    const char* files[] = {kTownFile, kMobileFile, kCountryFile, kFriendsFile};
     for (std::size_t i = 0; i < stamps.size(); ++i)
-        stamps[i] = platform::fileStamp(dataDir + files[i]);
+        stamps[i] = platform::fileStamp(dataDir + kDataFiles[i]);
     return stamps;
 }
 

@@ -32,12 +32,11 @@ void sharedStableSort(std::vector<T>& items, const Less& less, std::size_t perPi
         std::stable_sort(items.begin(), items.end(), less);
         return;
     }
-    // The same cuts as shareOut's.
-    std::vector<std::size_t> cuts(pieces + 1);
-    for (std::size_t t = 0; t <= pieces; ++t)
-        cuts[t] = n * t / pieces;
-    shareOut(n, perPiece, [&](std::size_t, std::size_t first, std::size_t last) {
+    // Where shareOut cut the list, as each piece tells it.
+    std::vector<std::size_t> cuts(pieces + 1, 0);
+    shareOut(n, perPiece, [&](std::size_t piece, std::size_t first, std::size_t last) {
         std::stable_sort(items.begin() + first, items.begin() + last, less);
+        cuts[piece + 1] = last;
     });
     for (std::size_t width = 1; width < pieces; width *= 2)
         for (std::size_t t = 0; t + width < pieces; t += 2 * width)

@@ -397,13 +397,11 @@ void TfrmMain::TabSheetShow(int index) {
 }
 
 void TfrmMain::btnEditClick() {
-    static const char* const files[] = {core::kTownFile, core::kMobileFile, core::kCountryFile,
-                                        core::kFriendsFile};
     const int index = pcMain->currentIndex();
-    if (index < 0 || index > 3)
+    if (index < 0 || index >= int(core::kDataFiles.size()))
         return;
     // The file the program reads, in the program's folder.
-    platform::openFile(QString::fromStdString(DataDir + files[index]));
+    platform::openFile(QString::fromStdString(DataDir + core::kDataFiles[index]));
 }
 
 void TfrmMain::btnAboutClick() {
