@@ -20,9 +20,18 @@ int main(int argc, char* argv[]) {
     auto reloadAhead = std::make_unique<core::ReloadAhead>(TfrmMain::defaultDataDir());
     shell::FontConfigAhead fontConfig;
     QApplication app(argc, argv);
-    const QString mainClass = QStringLiteral("TfrmMain");
-    if (platform::ActivateRunningInstance(mainClass, TfrmMain::mainCaption()))
+    // Made before the main window, it goes after it: the name, and with it
+    // the right to start, passes on only once the settings are saved.
+    platform::InstanceListener listener;
+    switch (platform::ActivateRunningInstance(QStringLiteral("TfrmMain"), TfrmMain::mainCaption(),
+                                              listener)) {
+    case platform::RunningInstance::Activated:
         return 0;
+    case platform::RunningInstance::Silent:
+        return 1;
+    case platform::RunningInstance::None:
+        break;
+    }
     QApplication::setApplicationName(shell::kAppTitle);
     // The program ends when its main window closes, not when the last
     // visible window does: in the tray no window is visible.
@@ -30,7 +39,6 @@ int main(int argc, char* argv[]) {
     fontConfig.wait();
     shell::applyLook();
 
-    platform::InstanceListener listener;
     TfrmMain frmMain;
     frmMain.setReloadAhead(std::move(reloadAhead));
     createWait();
@@ -38,7 +46,8 @@ int main(int argc, char* argv[]) {
     // once when the first show opens it, or never in a run that does not.
     QObject::connect(&listener, &platform::InstanceListener::activationRequested, &frmMain,
                      &TfrmMain::bringForward);
-    listener.listen(mainClass, TfrmMain::mainCaption());
+    // Later starts wait until now, so none of them goes unheard.
+    listener.listen();
 
     frmMain.show();
     const int status = app.exec();
