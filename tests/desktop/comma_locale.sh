@@ -45,9 +45,13 @@ first_pid=$app_pid
 kill -9 "$first_pid"
 wait "$first_pid" 2>/dev/null
 # The socket lies in the user's runtime folder (XDG_RUNTIME_DIR, private).
-sockets=("$XDG_RUNTIME_DIR"/telvarix-*)
-if [[ -S ${sockets[0]} ]]; then
-    pass "the killed copy left its socket behind (${sockets[0]##*/})"
+# Its lock file lies beside it; only the socket counts here.
+socket=""
+for candidate in "$XDG_RUNTIME_DIR"/telvarix-*; do
+    [[ -S $candidate ]] && socket=$candidate
+done
+if [[ -n $socket ]]; then
+    pass "the killed copy left its socket behind (${socket##*/})"
 else
     fail "the killed copy left its socket behind" "nothing in $XDG_RUNTIME_DIR: the next check would prove nothing"
 fi
