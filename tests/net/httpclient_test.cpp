@@ -83,6 +83,23 @@ TEST(HttpRequest, CookieComesBackOverTheKeptConnection) {
     EXPECT_EQ(server.connections(), 1);
 }
 
+// A bare CR within a Set-Cookie line is no line end; the cookie that holds it
+// is ignored rather than sent back as a header of the server's choosing.
+TEST(HttpRequest, CookieWithAControlByteNeverGoesBack) {
+    ScriptServer server;
+    server.play(answer("200 OK", "a",
+                       "Set-Cookie: sid=42; Path=/\r\n"
+                       "Set-Cookie: a=b\rX-Injected: 1\r\n"
+                       "Set-Cookie: c\x7f=d\r\n"));
+    server.play(answer("200 OK", "b"));
+    Client c;
+    c.http.Get(server.address("/phone/infa.txt"));
+    c.http.Get(server.address("/phone/version.txt"));
+    auto got = server.requests();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].bytes, request("/phone/version.txt", server.hostPort(), "sid=42"));
+}
+
 TEST(HttpConnection, KeptOrMadeAnew) {
     struct Case {
         std::string headers;
