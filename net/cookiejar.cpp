@@ -135,8 +135,18 @@ std::optional<Clock::time_point> cookieDate(std::string_view text) {
                    std::chrono::minutes(*minute) + std::chrono::seconds(*second));
 }
 
+// A control byte (a tab inside a word included) would go back raw in the
+// Cookie line; a bare CR there starts a header of the server's choosing.
+bool holdsControlByte(std::string_view word) {
+    return std::any_of(word.begin(), word.end(), [](char c) {
+        auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+
 // A cookie in the "name=value; attribute=value; ..." form; nothing when it
-// has no name and value pair or its domain is not the sender's.
+// has no name and value pair, or a control byte in a name, value or
+// attribute (blanks and tabs around them aside).
 struct Parsed {
     bool ok = false;
     std::string name, value, domain, path;
@@ -155,7 +165,7 @@ Parsed parseCookie(std::string_view text, bool unquoteValues) {
     c.name = std::string(platform::trimSpaceTab(pair.substr(0, eq)));
     std::string_view value = platform::trimSpaceTab(pair.substr(eq + 1));
     c.value = std::string(unquoteValues ? unquote(value) : value);
-    if (c.name.empty())
+    if (c.name.empty() || holdsControlByte(c.name) || holdsControlByte(c.value))
         return c;
     std::string_view rest = semi == std::string_view::npos ? "" : text.substr(semi + 1);
     while (!rest.empty()) {
@@ -164,8 +174,11 @@ Parsed parseCookie(std::string_view text, bool unquoteValues) {
         rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
         auto aeq = attr.find('=');
         std::string key = platform::lowerAscii(platform::trimSpaceTab(attr.substr(0, aeq)));
-        std::string_view val =
-            aeq == std::string_view::npos ? "" : unquote(platform::trimSpaceTab(attr.substr(aeq + 1)));
+        std::string_view val = aeq == std::string_view::npos
+                                   ? ""
+                                   : unquote(platform::trimSpaceTab(attr.substr(aeq + 1)));
+        if (holdsControlByte(key) || holdsControlByte(val))
+            return c;
         if (key == "domain" && !val.empty()) {
             if (val.front() == '.')
                 val.remove_prefix(1);

@@ -19,7 +19,9 @@ class CookieJar {
 public:
     using Clock = std::chrono::system_clock;
 
-    // One "Set-cookie" header value received from the address.
+    // One "Set-cookie" header value received from the address. A cookie with
+    // a control byte in its name, value or an attribute is ignored, so that
+    // none is ever sent.
     void setCookie(std::string_view header, const Url& from, Clock::time_point now = Clock::now());
     // One "Set-cookie2" header value: a comma-separated list of cookies.
     void setCookie2(std::string_view header, const Url& from, Clock::time_point now = Clock::now());

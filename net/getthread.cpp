@@ -25,6 +25,14 @@ void lowerPriority() {
         setpriority(PRIO_PROCESS, static_cast<id_t>(self), nice + 1);
 }
 
+// The bytes of the file the lines make, each followed by CR LF.
+std::size_t writtenSize(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
+    return size;
+}
+
 } // namespace
 
 RunSetup standardRunSetup(const std::string& dataDir) {
@@ -73,8 +81,12 @@ void TGetThread::steps(HttpClient& FHttp) {
 }
 
 void TGetThread::messagesStep(HttpClient& FHttp) {
-    std::string body = FHttp.Get(makerAddress(setup_.server, "/phone/infa.txt"));
-    std::vector<std::string> lines = splitLines(body);
+    std::vector<std::string> lines =
+        splitLines(FHttp.Get(makerAddress(setup_.server, "/phone/infa.txt"), kMaxMessagesFile));
+    // Short lines written with CR LF take more room than they came in; a file
+    // past the bound would be refused by every reading of it.
+    if (writtenSize(lines) > kMaxMessagesFile)
+        throw NetFailure("messages past the bound");
     if (FHttp.ResponseCode() == 200 &&
         !writeLinesFileRetrying(promoFilePath(setup_.dataDir), lines, *stop_))
         throw NetFailure("cannot write " + promoFilePath(setup_.dataDir));
@@ -83,7 +95,8 @@ void TGetThread::messagesStep(HttpClient& FHttp) {
 }
 
 void TGetThread::versionStep(HttpClient& FHttp) {
-    std::string version = shortString(FHttp.Get(makerAddress(setup_.server, "/phone/version.txt")));
+    std::string version =
+        shortString(FHttp.Get(makerAddress(setup_.server, "/phone/version.txt"), kMaxVersionBody));
     if (!offersUpdate(version))
         return;
     auto reply = std::make_shared<OfferReply>(stop_);

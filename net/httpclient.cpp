@@ -25,7 +25,7 @@ void HttpClient::setProxy(std::string host, int port) {
     proxyPort_ = port;
 }
 
-std::string HttpClient::Get(const std::string& address) {
+std::string HttpClient::Get(const std::string& address, std::size_t bodyLimit) {
     status_ = -1;
     std::optional<Url> url = parseUrl(address);
     if (!url)
@@ -37,7 +37,7 @@ std::string HttpClient::Get(const std::string& address) {
         status_ = response.status;
         const std::string* location = response.header("Location");
         if (isRedirect(response.status, location)) {
-            readQuietly(response, 4000ms);
+            readQuietly(response, 4000ms, bodyLimit);
             finish(response);
             // The last request's redirect ends the fetch with nothing.
             if (request >= kMaxRequests)
@@ -51,11 +51,18 @@ std::string HttpClient::Get(const std::string& address) {
             continue;
         }
         if (response.status / 100 == 2) {
-            std::string body = readBody(response, std::nullopt);
+            std::string body;
+            try {
+                body = readBody(response, std::nullopt, bodyLimit);
+            } catch (...) {
+                // The rest of a body left unread would be taken for the next answer.
+                connection_.reset();
+                throw;
+            }
             finish(response);
             return body;
         }
-        std::string body = readQuietly(response, 2000ms);
+        std::string body = readQuietly(response, 2000ms, bodyLimit);
         connection_.reset();
         throw NetFailure(response.statusLine, response.status, std::move(body));
     }
@@ -110,13 +117,15 @@ void HttpClient::takeCookies(const HttpResponse& response, const Url& url) {
     }
 }
 
-std::string HttpClient::readBody(const HttpResponse& response, Deadline deadline) {
-    return readResponseBody(connection_->reader(), response, deadline, *stop_);
+std::string HttpClient::readBody(const HttpResponse& response, Deadline deadline,
+                                 std::size_t bodyLimit) {
+    return readResponseBody(connection_->reader(), response, deadline, *stop_, bodyLimit);
 }
 
-std::string HttpClient::readQuietly(const HttpResponse& response, std::chrono::milliseconds limit) {
+std::string HttpClient::readQuietly(const HttpResponse& response, std::chrono::milliseconds limit,
+                                    std::size_t bodyLimit) {
     try {
-        return readBody(response, std::chrono::steady_clock::now() + limit);
+        return readBody(response, std::chrono::steady_clock::now() + limit, bodyLimit);
     } catch (const NetFailure&) {
         if (stop_->requested())
             throw;

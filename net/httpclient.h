@@ -30,9 +30,11 @@ public:
     void setUserAgent(std::string agent) { userAgent_ = std::move(agent); }
 
     // The body of the final response, empty when it has none; cp1251 bytes as
-    // received. Throws NetFailure on any failure: no connection, a broken or
-    // over-long answer, a failure status, an https address, a stop.
-    std::string Get(const std::string& address);
+    // received. No body of the fetch is taken past bodyLimit bytes: a final
+    // one that is longer fails the fetch, a redirect's or failure's one is
+    // dropped. Throws NetFailure on any failure: no connection, a broken,
+    // cut or over-long answer, a failure status, an https address, a stop.
+    std::string Get(const std::string& address, std::size_t bodyLimit = kMaxResponseBody);
     // The status code of the fetch's last response; -1 before any.
     int ResponseCode() const { return status_; }
 
@@ -42,10 +44,11 @@ private:
     std::string requestBytes(const Url& url) const;
     void takeCookies(const HttpResponse& response, const Url& url);
 
-    std::string readBody(const HttpResponse& response, Deadline deadline);
+    std::string readBody(const HttpResponse& response, Deadline deadline, std::size_t bodyLimit);
     // Reads a body that nobody needs within the time; the connection is
     // dropped when that fails. A stop is not swallowed.
-    std::string readQuietly(const HttpResponse& response, std::chrono::milliseconds limit);
+    std::string readQuietly(const HttpResponse& response, std::chrono::milliseconds limit,
+                            std::size_t bodyLimit);
     void finish(const HttpResponse& response);
 
     std::shared_ptr<const StopSignal> stop_;

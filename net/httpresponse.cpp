@@ -87,7 +87,8 @@ void readHeaders(StreamReader& in, HttpResponse& response, std::size_t& left) {
     }
 }
 
-std::string readChunked(StreamReader& in, Deadline deadline, const StopSignal& stop) {
+std::string readChunked(StreamReader& in, Deadline deadline, const StopSignal& stop,
+                        std::size_t limit) {
     std::string body;
     for (;;) {
         std::optional<std::size_t> size = chunkSize(in.readLine(deadline));
@@ -95,7 +96,7 @@ std::string readChunked(StreamReader& in, Deadline deadline, const StopSignal& s
             throw NetFailure("bad chunk size");
         if (*size == 0)
             break;
-        if (*size > kMaxResponseBody - body.size())
+        if (*size > limit - body.size())
             throw NetFailure("answer too long");
         std::string data = in.readBytes(*size, deadline);
         if (data.size() < *size)
@@ -155,23 +156,28 @@ HttpResponse readResponseHead(StreamReader& in) {
 }
 
 std::string readResponseBody(StreamReader& in, const HttpResponse& response, Deadline deadline,
-                             const StopSignal& stop) {
+                             const StopSignal& stop, std::size_t limit) {
     int status = response.status;
     if (status == 204 || status == 304 || status / 100 == 1)
         return {};
     const std::string* length = response.header("Content-Length");
     if (length) {
         if (auto n = contentLength(*length); n && *n > 0) {
-            if (*n > kMaxResponseBody)
+            if (*n > limit)
                 throw NetFailure("answer too long");
-            return in.readBytes(static_cast<std::size_t>(*n), deadline);
+            const auto count = static_cast<std::size_t>(*n);
+            std::string body = in.readBytes(count, deadline);
+            // A server that closes early sent a cut body, not a shorter one.
+            if (body.size() < count)
+                throw NetFailure("connection closed within the body");
+            return body;
         }
     }
     const std::string* encoding = response.header("Transfer-Encoding");
     if (encoding && containsNoCase(*encoding, "chunked"))
-        return readChunked(in, deadline, stop);
+        return readChunked(in, deadline, stop, limit);
     if (!length)
-        return in.readToClose(kMaxResponseBody, deadline);
+        return in.readToClose(limit, deadline);
     return {};
 }
 

@@ -29,9 +29,10 @@ struct HttpResponse {
 // before its status line included: 64 lines of the longest length.
 inline constexpr std::size_t kMaxResponseHead = 64 * (StreamReader::kMaxLine + 2);
 
-// The most bytes the body of one answer may take: far beyond any list of
-// messages or version text the program fetches. A longer body is a failure,
-// not memory taken for as long as a peer keeps sending.
+// The most bytes the body of one answer may take unless the caller asks for
+// less: far beyond any list of messages or version text the program fetches.
+// A longer body is a failure, not memory taken for as long as a peer keeps
+// sending.
 inline constexpr std::size_t kMaxResponseBody = 16u << 20;
 
 // The status line and header lines of the next answer; answers 100 are passed
@@ -42,10 +43,12 @@ HttpResponse readResponseHead(StreamReader& in);
 // The body that follows the head: none for 1xx, 204 and 304; else as long as
 // a positive Content-Length says, chunk by chunk for a chunked transfer, or
 // up to the end of the stream when no Content-Length came. Throws NetFailure
-// on a broken chunk, when reading fails or when the body is longer than
-// kMaxResponseBody; a stream that ends within the trailer lines ends the
-// body, unless the stop was requested.
+// when the stream ends before the length or within a chunk, on a broken
+// chunk, when reading fails, or as soon as the body is known to be longer
+// than limit: from its length before any of it is read, from the size of
+// the chunk that would pass it, or at the first piece past it. A stream that
+// ends within the trailer lines ends the body, unless the stop was requested.
 std::string readResponseBody(StreamReader& in, const HttpResponse& response, Deadline deadline,
-                             const StopSignal& stop);
+                             const StopSignal& stop, std::size_t limit);
 
 } // namespace net

@@ -51,10 +51,11 @@ std::string StreamReader::readBytes(std::size_t count, Deadline deadline) {
 }
 
 std::string StreamReader::readToClose(std::size_t limit, Deadline deadline) {
-    while (fill(deadline)) {
+    // What came with earlier reads counts too.
+    do {
         if (buffer_.size() - pos_ > limit)
             throw NetFailure("answer too long");
-    }
+    } while (fill(deadline));
     std::string bytes = buffer_.substr(pos_);
     pos_ = buffer_.size();
     return bytes;

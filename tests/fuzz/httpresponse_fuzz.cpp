@@ -1,7 +1,9 @@
 // The HTTP answer reader fed a server's byte stream, arriving in pieces of
 // changing size: lines come out as the stream holds them, and up to 15
 // answers (the requests of one fetch over a kept connection) are taken apart,
-// their cookies kept and their redirects resolved, as the client does.
+// their cookies kept and their redirects resolved, as the client does. A
+// body taken is never past the caller's limit, one with a length is exactly
+// that long, and no Cookie line carries a control byte.
 
 #include "net/cookiejar.h"
 #include "net/httpresponse.h"
@@ -84,12 +86,37 @@ void checkHead(const net::HttpResponse& r) {
     }
 }
 
+// The length a body must have when the answer announces a positive one.
+std::optional<std::size_t> announcedLength(const net::HttpResponse& r) {
+    if (r.status == 204 || r.status == 304 || r.status / 100 == 1)
+        return std::nullopt;
+    const std::string* length = r.header("Content-Length");
+    if (!length)
+        return std::nullopt;
+    std::string_view digits = platform::trimSpaceTab(*length);
+    if (digits.empty() || digits.size() > 18 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    std::size_t n = std::stoull(std::string(digits));
+    return n > 0 ? std::optional(n) : std::nullopt;
+}
+
+bool holdsControlByte(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 void takeAnswers(std::string_view bytes) {
     static const auto stop = std::make_shared<net::StopSignal>();
     PieceSource source(bytes);
     net::StreamReader in(source);
     net::CookieJar cookies;
     net::Url url = *net::parseUrl("http://www.korvantex.ru/phone/infa.txt");
+    // The client's bound, or one that the input's own bodies may pass.
+    const std::size_t limit = bytes.size() % 3 == 0 ? net::kMaxResponseBody : bytes.size() / 4;
     for (int request = 1; request <= 15; ++request) {
         try {
             net::HttpResponse r = net::readResponseHead(in);
@@ -106,13 +133,15 @@ void takeAnswers(std::string_view bytes) {
             net::Deadline deadline;
             if (redirect)
                 deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-            std::string body = net::readResponseBody(in, r, deadline, *stop);
-            check(body.size() <= bytes.size());
+            std::string body = net::readResponseBody(in, r, deadline, *stop, limit);
+            check(body.size() <= bytes.size() && body.size() <= limit);
+            if (auto length = announcedLength(r))
+                check(body.size() == *length);
             if (redirect && location && !location->empty()) {
                 if (auto next = net::resolveUrl(url, *location); next && next->scheme == "http")
                     url = *next;
             }
-            (void)cookies.cookieHeader(url);
+            check(!holdsControlByte(cookies.cookieHeader(url)));
         } catch (const net::NetFailure&) {
             return;
         }

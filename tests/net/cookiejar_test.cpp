@@ -75,4 +75,45 @@ TEST(CookieJar, SetCookie2Lists) {
     EXPECT_EQ(jar.cookieHeader(at("http://h/y"), kNow), "a=1; b=2");
 }
 
+// A header line may carry any byte but LF; a control byte in a cookie's name
+// or value would go back raw in the Cookie line (a bare CR starts a header of
+// the server's choosing there), so such a cookie is ignored, and so is one
+// with a control byte in an attribute. Tabs around a name, a value or an
+// attribute are blanks and trimmed; a tab inside a name or value is a control
+// byte like the others, as the jar sends none.
+TEST(CookieJar, ControlBytesDropTheCookie) {
+    const std::string bytes[] = {"\r", "\n", std::string(1, '\0'), "\x7f", "\x01", "\x1f", "\t"};
+    const auto from = at("http://h/phone/infa.txt");
+    for (const std::string& b : bytes) {
+        const std::string cases[] = {
+            "a" + b + "X-Injected: 1=v", // in the name
+            "a=b" + b + "X-Injected: 1", // in the value
+            b + "a=b",                   // before the name
+            "a=b; Path=/" + b + "phone", // in an attribute
+        };
+        for (const std::string& bad : cases) {
+            if (b == "\t" && bad.front() == '\t')
+                continue; // a leading tab is a blank
+            net::CookieJar jar;
+            jar.setCookie("good=1; Path=/", from, kNow);
+            jar.setCookie(bad, from, kNow);
+            jar.setCookie2("v2=\"" + bad + "\"", from, kNow);
+            EXPECT_EQ(jar.cookieHeader(from, kNow), "good=1") << testing::PrintToString(bad);
+            // Nor does it replace a cookie of its name.
+            jar.setCookie("a=1", from, kNow);
+            jar.setCookie("a=" + b + "1", from, kNow);
+            EXPECT_EQ(jar.cookieHeader(from, kNow), "a=1; good=1") << testing::PrintToString(b);
+        }
+    }
+}
+
+TEST(CookieJar, TabsAroundAreBlanks) {
+    net::CookieJar jar;
+    const auto from = at("http://h/phone/infa.txt");
+    jar.setCookie("\ta\t=\tb\t;\tPath=/\t", from, kNow);
+    jar.setCookie2("\tc=\"d\"\t;\tVersion=1", from, kNow);
+    EXPECT_EQ(jar.cookieHeader(at("http://h/x"), kNow), "a=b");
+    EXPECT_EQ(jar.cookieHeader(from, kNow), "c=d; a=b");
+}
+
 } // namespace

@@ -125,6 +125,13 @@ TEST_F(Run, MessagesStepOutcomes) {
         {"500", answer("500 Error", ""), false, "old\r\n", std::nullopt, false},
         {"redirect limit", answer("302 Found", "x", "Location: /phone/infa.txt\r\n"), true,
          "old\r\n", 0, true},
+        // 61 of the 623 bytes the length announces, and the server closes.
+        {"cut short",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 623\r\n\r\n" + kMessages + "http:/", true},
+         false,
+         "old\r\n",
+         std::nullopt,
+         false},
     };
     for (const auto& c : cases) {
         ScriptServer server;
@@ -150,6 +157,62 @@ TEST_F(Run, MessagesStepOutcomes) {
     }
 }
 
+// A list of messages is small; a body past 1 MB is none. The fetch fails as
+// soon as the body is known to be too long, whether the server announced its
+// length, sends chunks or sends up to a close that never comes, and the local
+// file stays as it was. A body within the bound is saved, unless its lines,
+// written with CR LF, would make a file past the bound.
+TEST_F(Run, MessagesPastTheBound) {
+    const std::size_t bound = 1u << 20;
+    std::string full; // exactly the bound, in lines that are written as they came
+    while (full.size() < bound)
+        full += std::string(62, 'x') + "\r\n";
+    std::string chunks;
+    for (std::size_t n = 0; n <= bound; n += 0x10000)
+        chunks += "10000\r\n" + std::string(0x10000, 'c') + "\r\n";
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    struct Case {
+        std::string name;
+        Reply infa; // none of them closes the connection
+        bool saved;
+    } cases[] = {
+        {"exactly the bound", answer("200 OK", full), true},
+        {"a length past the bound, no bytes sent",
+         {ok + "Content-Length: " + std::to_string(bound + 1) + "\r\n\r\n"},
+         false},
+        {"a length past the bound, every byte sent", answer("200 OK", full + "x"), false},
+        {"chunks past the bound, no last chunk",
+         {ok + "Transfer-Encoding: chunked\r\n\r\n" + chunks},
+         false},
+        {"a body up to a close that never comes", {ok + "\r\n" + full + "x"}, false},
+        {"empty lines that make a file past the bound",
+         answer("200 OK", std::string(bound / 2 + 1, '\n')), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptServer server;
+        server.serve("/phone/infa.txt", c.infa);
+        server.serve("/phone/version.txt", answer("200 OK", "1.0"));
+        RecordingHost host;
+        plantLocalFile("old\r\n");
+        nettest::finishesPromptly(
+            [&] {
+                net::TGetThread run(host, {dataDir_, server.hostPort(),
+                                           std::make_shared<PlantedRegistry>(PlantedRegistry())});
+                run.wait();
+            },
+            c.name.c_str());
+        // Compared whole, as a megabyte is too much to print.
+        const auto file = localBytes();
+        EXPECT_TRUE(file == (c.saved ? full : "old\r\n")) << (file ? file->size() : 0) << " bytes";
+        EXPECT_EQ(host.loads.size(), c.saved ? 1u : 0u);
+        if (c.saved && !host.loads.empty()) {
+            EXPECT_EQ(host.loads[0].size(), bound / 64);
+        }
+        EXPECT_EQ(server.requests().size(), c.saved ? 2u : 1u);
+    }
+}
+
 TEST_F(Run, VersionTextsOverTheWire) {
     struct Case {
         Reply version;
@@ -163,6 +226,8 @@ TEST_F(Run, VersionTextsOverTheWire) {
         {answer("200 OK", "2.2"), false, ""},
         {answer("200 OK", "10"), true, "10"},
         {answer("200 OK", "2.3" + std::string(300, ' ')), true, "2.3" + std::string(252, ' ')},
+        // A version text is short; a body past 64 KB is none.
+        {answer("200 OK", "2.3" + std::string(64 << 10, ' ')), false, ""},
         {answer("404 Not Found", "2.3"), false, ""},
     };
     for (const auto& c : cases) {

@@ -83,6 +83,23 @@ TEST(HttpRequest, CookieComesBackOverTheKeptConnection) {
     EXPECT_EQ(server.connections(), 1);
 }
 
+// A bare CR within a Set-Cookie line is no line end; the cookie that holds it
+// is ignored rather than sent back as a header of the server's choosing.
+TEST(HttpRequest, CookieWithAControlByteNeverGoesBack) {
+    ScriptServer server;
+    server.play(answer("200 OK", "a",
+                       "Set-Cookie: sid=42; Path=/\r\n"
+                       "Set-Cookie: a=b\rX-Injected: 1\r\n"
+                       "Set-Cookie: c\x7f=d\r\n"));
+    server.play(answer("200 OK", "b"));
+    Client c;
+    c.http.Get(server.address("/phone/infa.txt"));
+    c.http.Get(server.address("/phone/version.txt"));
+    auto got = server.requests();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].bytes, request("/phone/version.txt", server.hostPort(), "sid=42"));
+}
+
 TEST(HttpConnection, KeptOrMadeAnew) {
     struct Case {
         std::string headers;
@@ -170,10 +187,6 @@ TEST(HttpBody, TheKindsOfBody) {
         int status;
     } cases[] = {
         {"length", answer("200 OK", "abc\r\ndef"), "abc\r\ndef", 200},
-        {"length, server closes early",
-         {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true},
-         "short",
-         200},
         {"chunked",
          {"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n"
           "4\r\nabcd\r\n1A;ext=1\r\n" +
@@ -207,6 +220,19 @@ TEST(HttpBody, TheKindsOfBody) {
     }
 }
 
+// The caller's bound holds for the final body; a redirect's body past it is
+// dropped with its connection, and the fetch goes on.
+TEST(HttpBody, TheCallersBound) {
+    ScriptServer server;
+    server.play(answer("302 Found", std::string(11, 'r'), "Location: /next\r\n"));
+    server.play(answer("200 OK", std::string(10, 'a')));
+    server.play(answer("200 OK", std::string(11, 'b')));
+    Client c;
+    EXPECT_EQ(c.http.Get(server.address("/first"), 10), std::string(10, 'a'));
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_THROW(c.http.Get(server.address("/second"), 10), net::NetFailure);
+}
+
 TEST(HttpFailure, FailuresThrow) {
     const std::string longValue(16384, 'v');
     struct Case {
@@ -231,6 +257,13 @@ TEST(HttpFailure, FailuresThrow) {
         {"closed without an answer", {{"", true}}, 0},
         {"cut within the headers", {{"HTTP/1.1 200 OK\r\nContent-Le", true}}, 0},
         {"bad chunk", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"}}, 0},
+        // A body that ends before its length is a cut one, as a cut chunk is.
+        {"length, server closes early",
+         {{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true}},
+         0},
+        {"chunk, server closes early",
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nshort", true}},
+         0},
     };
     for (const auto& k : cases) {
         ScriptServer server;
