@@ -18,6 +18,12 @@ std::unique_ptr<TfrmWait>& instance() {
     return banner;
 }
 
+// A window must go before the application object does: the application
+// calls this at the start of its end, while the window system is still there.
+void destroyBanner() {
+    instance().reset();
+}
+
 QPainterPath outline(const QRectF& rect) {
     QPainterPath path;
     path.addRoundedRect(rect, kRadius, kRadius);
@@ -72,8 +78,10 @@ TfrmWait* frmWait() {
 }
 
 void createWait() {
-    if (!instance())
-        instance() = std::make_unique<TfrmWait>();
+    if (instance())
+        return;
+    instance() = std::make_unique<TfrmWait>();
+    qAddPostRoutine(destroyBanner);
 }
 
 void ShowWait(const QString& message) {
