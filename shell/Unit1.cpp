@@ -50,6 +50,8 @@ class WindowFeedback : public core::Feedback {
 public:
     void showWait(const std::string& text) override { ShowWait(QString::fromStdString(text)); }
     void hideWait() override { HideWait(); }
+    // The banner of a step done on the run ahead's thread is drawn meanwhile.
+    void whileWaiting() override { QCoreApplication::processEvents(); }
     void showMessage(const std::string& text) override {
         shell::showMessage(QString::fromStdString(text));
     }
