@@ -15,6 +15,10 @@ public:
     virtual void hideWait() = 0;
     // A modal message with one OK button; returns when the user has closed it.
     virtual void showMessage(const std::string& text) = 0;
+    // Called again and again while a banner is up and its step is done
+    // elsewhere: lets the banner be drawn and the window system be answered.
+    // Returns soon; does nothing by default.
+    virtual void whileWaiting() {}
 };
 
 } // namespace core

@@ -4,12 +4,18 @@
 #include "platform/text.h"
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace core {
 namespace {
+
+// How long the play-back waits for the run before it lets a banner be drawn.
+constexpr std::chrono::milliseconds kPaintSlice(16);
 
 // One thing the reload told or showed, in the order it came.
 struct Step {
@@ -28,9 +34,65 @@ Stamps stampsOf(const std::string& dataDir) {
     return stamps;
 }
 
-class Recorder : public Feedback, public ViewSink {
-public:
+} // namespace
+
+// Shared by the run's thread, which adds steps, and the play-back, which
+// takes them as they come; the directory is the run's alone until it ends.
+struct ReloadAhead::Run : public Feedback, public ViewSink {
+    enum class End { Running, Done, Failed };
+
+    std::string dataDir;
+    Work work;
+    std::thread thread;
+    Directory directory;
+
+    std::mutex mutex;
+    std::condition_variable moved; // a step came, the stamps were taken, or the run ended
+    bool stamped = false;
+    Stamps stamps;
     std::vector<Step> steps;
+    End end = End::Running;
+    bool played = false;
+
+    void go() {
+        // Stamped before anything is read: a change made while reading shows
+        // at the play-back as a changed stamp.
+        const Stamps before = stampsOf(dataDir);
+        {
+            std::lock_guard lock(mutex);
+            stamps = before;
+            stamped = true;
+        }
+        moved.notify_all();
+        End result = End::Failed;
+        try {
+            work(directory, dataDir, *this, *this);
+            result = End::Done;
+        } catch (...) {
+            // Played back as nothing: the window's own reload tells the user.
+        }
+        finish(result);
+    }
+
+    void finish(End result) {
+        {
+            std::lock_guard lock(mutex);
+            end = result;
+        }
+        moved.notify_all();
+    }
+
+    // Whether the banner of the step at `at` is shown: while its step still
+    // runs, or when a message stands behind it before it is hidden.
+    bool bannerWanted(std::size_t at) const {
+        for (std::size_t k = at + 1; k < steps.size(); ++k) {
+            if (steps[k].kind == Step::Message)
+                return true;
+            if (steps[k].kind == Step::HideWait)
+                return false;
+        }
+        return end == End::Running;
+    }
 
     void showWait(const std::string& text) override { add(Step::ShowWait, text); }
     void hideWait() override { add(Step::HideWait); }
@@ -42,35 +104,17 @@ public:
 
 private:
     void add(Step::Kind kind, std::string text = {}, ViewTree tree = {}, CountryRows rows = {}) {
-        steps.push_back(Step{kind, std::move(text), std::move(tree), std::move(rows)});
-    }
-};
-
-} // namespace
-
-struct ReloadAhead::Run {
-    std::string dataDir;
-    Stamps stamps;
-    Directory directory;
-    Recorder recorder;
-    bool done = false;
-    std::thread thread;
-
-    void go() {
-        // Stamped before anything is read: a change made while reading shows
-        // at the play-back as a changed stamp.
-        stamps = stampsOf(dataDir);
-        try {
-            Reload(directory, dataDir, recorder, recorder);
-            done = true;
-        } catch (...) {
-            // Played back as nothing: the window's own reload tells the user.
+        {
+            std::lock_guard lock(mutex);
+            steps.push_back(Step{kind, std::move(text), std::move(tree), std::move(rows)});
         }
+        moved.notify_all();
     }
 };
 
-ReloadAhead::ReloadAhead(std::string dataDir) : run_(std::make_unique<Run>()) {
+ReloadAhead::ReloadAhead(std::string dataDir, Work work) : run_(std::make_unique<Run>()) {
     run_->dataDir = std::move(dataDir);
+    run_->work = std::move(work);
     try {
         // What the run needs of the environment is read here, on the
         // caller's thread: the run itself reads none of it.
@@ -79,6 +123,7 @@ ReloadAhead::ReloadAhead(std::string dataDir) : run_(std::make_unique<Run>()) {
     } catch (const std::exception&) {
         // No collation or no thread to spare: nothing ahead, the window
         // reloads as usual and tells what went wrong.
+        run_->finish(Run::End::Failed);
     }
 }
 
@@ -93,40 +138,80 @@ void ReloadAhead::wait() {
 
 bool ReloadAhead::playBack(Directory& directory, const std::string& dataDir, Feedback& feedback,
                            ViewSink& views) {
-    wait();
-    if (!run_->done || dataDir != run_->dataDir || stampsOf(dataDir) != run_->stamps)
+    Run& run = *run_;
+    std::unique_lock lock(run.mutex);
+    run.moved.wait(lock, [&] { return run.stamped || run.end != Run::End::Running; });
+    const bool mine = !run.played && run.end != Run::End::Failed && dataDir == run.dataDir &&
+                      stampsOf(dataDir) == run.stamps;
+    run.played = true;
+    if (!mine) {
+        lock.unlock();
+        wait();
         return false;
-    run_->done = false; // played once
-    directory = std::move(run_->directory);
-    // A banner asks the user to wait while the work is done. That work is
-    // done, so a banner shows only where it stood behind a message: such a
-    // stretch plays as it came, the others without their banner.
-    std::vector<Step>& steps = run_->recorder.steps;
-    bool showBanner = false;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        Step& step = steps[i];
+    }
+
+    // The steps are played as they come. A banner asks the user to wait
+    // while the work is done: it shows while its step still runs, and where
+    // it stood behind a message; a stretch done with nothing to tell plays
+    // without it.
+    bool bannerUp = false;
+    std::size_t next = 0;
+    const auto moved = [&] { return next < run.steps.size() || run.end != Run::End::Running; };
+    for (;;) {
+        if (bannerUp) {
+            while (!run.moved.wait_for(lock, kPaintSlice, moved)) {
+                lock.unlock();
+                feedback.whileWaiting();
+                lock.lock();
+            }
+        } else {
+            run.moved.wait(lock, moved);
+        }
+        if (next == run.steps.size())
+            break; // the run has ended and everything is played
+        const bool showBanner = run.steps[next].kind == Step::ShowWait && run.bannerWanted(next);
+        Step step = std::move(run.steps[next++]);
+        lock.unlock();
         switch (step.kind) {
         case Step::ShowWait:
-            showBanner = false;
-            for (std::size_t k = i + 1; k < steps.size() && steps[k].kind != Step::HideWait; ++k)
-                showBanner = showBanner || steps[k].kind == Step::Message;
             if (showBanner)
                 feedback.showWait(step.text);
+            else if (bannerUp)
+                feedback.hideWait();
+            bannerUp = showBanner;
             break;
         case Step::HideWait:
-            if (showBanner)
+            if (bannerUp)
                 feedback.hideWait();
-            showBanner = false;
+            bannerUp = false;
             break;
-        case Step::Message: feedback.showMessage(step.text); break;
-        case Step::Town: views.showTownTree(std::move(step.tree)); break;
-        case Step::Mobile: views.showMobileTree(std::move(step.tree)); break;
-        case Step::Country: views.showCountryRows(std::move(step.rows)); break;
-        case Step::Friends: views.showFriendsTree(std::move(step.tree)); break;
+        case Step::Message:
+            feedback.showMessage(step.text);
+            break;
+        case Step::Town:
+            views.showTownTree(std::move(step.tree));
+            break;
+        case Step::Mobile:
+            views.showMobileTree(std::move(step.tree));
+            break;
+        case Step::Country:
+            views.showCountryRows(std::move(step.rows));
+            break;
+        case Step::Friends:
+            views.showFriendsTree(std::move(step.tree));
+            break;
         }
+        lock.lock();
     }
-    run_->recorder.steps.clear();
-    return true;
+    const bool done = run.end == Run::End::Done;
+    run.steps.clear();
+    lock.unlock();
+    if (bannerUp)
+        feedback.hideWait();
+    wait();
+    if (done)
+        directory = std::move(run.directory);
+    return done;
 }
 
 } // namespace core

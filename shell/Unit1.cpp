@@ -19,12 +19,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -48,6 +50,8 @@ class WindowFeedback : public core::Feedback {
 public:
     void showWait(const std::string& text) override { ShowWait(QString::fromStdString(text)); }
     void hideWait() override { HideWait(); }
+    // The banner of a step done on the run ahead's thread is drawn meanwhile.
+    void whileWaiting() override { QCoreApplication::processEvents(); }
     void showMessage(const std::string& text) override {
         shell::showMessage(QString::fromStdString(text));
     }
@@ -104,6 +108,9 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     lblCaption->move(8, 4);
     lblText = new QLabel(QStringLiteral("Текст"), pnlPromo);
     lblText->move(19, 20);
+    // The messages come from the server: shown as they are, never as markup.
+    lblCaption->setTextFormat(Qt::PlainText);
+    lblText->setTextFormat(Qt::PlainText);
     layout->addWidget(pnlPromo);
 
     pcMain = new QTabWidget(this);
@@ -545,6 +552,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pnlPromo) {
         if (leftRelease)
             pnlPromoClick();
+        else if (event->type() == QEvent::ToolTip)
+            return showPromoHint(static_cast<QHelpEvent*>(event));
         return QWidget::eventFilter(watched, event);
     }
     if (watched == lblSite) {
@@ -735,6 +744,20 @@ void TfrmMain::Timer1Timer() {
     pnlPromo->setToolTip(currentLink_);
 }
 
+bool TfrmMain::showPromoHint(QHelpEvent* event) {
+    // The hint is the server's link. A tool tip reads a text that looks like
+    // markup as markup, so the link goes in escaped and reads as sent.
+    const QString link = pnlPromo->toolTip();
+    if (link.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(link, Qt::WhiteSpacePre),
+                           pnlPromo);
+    }
+    return true;
+}
+
 void TfrmMain::pnlPromoClick() {
     // The link comes from the maker's server: only web and mail addresses are
     // opened, never a local file or program.
@@ -774,6 +797,8 @@ void TfrmMain::showOffer(const std::string& caption, const std::string& text,
             auto* box = new QMessageBox(QMessageBox::NoIcon, caption, text,
                                         QMessageBox::Yes | QMessageBox::No, this);
             box->setObjectName(QStringLiteral("offerBox"));
+            // The version in the text is the server's.
+            box->setTextFormat(Qt::PlainText);
             box->setDefaultButton(QMessageBox::Yes);
             // Esc and the window's close box answer No.
             box->setEscapeButton(QMessageBox::No);

@@ -29,6 +29,7 @@
 class CountryGrid;
 class DirectoryTree;
 class HistoryBox;
+class QHelpEvent;
 
 class TfrmMain : public QWidget,
                  private core::ViewSink,
@@ -191,6 +192,7 @@ private:
                    std::shared_ptr<net::OfferReply> reply) override;
     void openAddress(const std::string& address) override;
     void watchActivation();
+    bool showPromoHint(QHelpEvent* event);
 
     core::Directory directory_;
     std::string DataDir;

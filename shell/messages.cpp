@@ -24,6 +24,7 @@ void showMessage(const QString& text) {
     }
     QMessageBox box(QMessageBox::NoIcon, kAppTitle, text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -41,6 +42,8 @@ void showError(const QString& text) {
     }
     QMessageBox box(QMessageBox::Critical, kAppTitle, shown, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // An error's text may carry a path or the system's words: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

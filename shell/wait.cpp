@@ -2,12 +2,32 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QEventLoop>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace {
+
+// Ends the loop once the window it watches is exposed.
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose)
+            QTimer::singleShot(0, &loop_, [this, watched] {
+                if (static_cast<QWindow*>(watched)->isExposed())
+                    loop_.quit();
+            });
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
 
 constexpr int kWidth = 509;
 constexpr int kHeight = 23;
@@ -18,6 +38,12 @@ std::unique_ptr<TfrmWait>& instance() {
     return banner;
 }
 
+// A window must go before the application object does: the application
+// calls this at the start of its end, while the window system is still there.
+void destroyBanner() {
+    instance().reset();
+}
+
 QPainterPath outline(const QRectF& rect) {
     QPainterPath path;
     path.addRoundedRect(rect, kRadius, kRadius);
@@ -26,6 +52,24 @@ QPainterPath outline(const QRectF& rect) {
 
 void handlePendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The window system draws a window only once it is exposed, which comes some
+// time after it is shown; a banner shown and left to a long step before that
+// would stand empty on screen. The wait is bounded: without a window system
+// that answers, the step goes on all the same.
+void waitUntilExposed(QWidget* banner) {
+    constexpr int kExposeWaitMs = 1000;
+    QWindow* window = banner->windowHandle();
+    if (!window || window->isExposed())
+        return;
+    QEventLoop loop;
+    ExposeWatch watch(loop);
+    window->installEventFilter(&watch);
+    QTimer::singleShot(kExposeWaitMs, &loop, &QEventLoop::quit);
+    if (!window->isExposed())
+        loop.exec();
+    window->removeEventFilter(&watch);
 }
 
 } // namespace
@@ -72,8 +116,10 @@ TfrmWait* frmWait() {
 }
 
 void createWait() {
-    if (!instance())
-        instance() = std::make_unique<TfrmWait>();
+    if (instance())
+        return;
+    instance() = std::make_unique<TfrmWait>();
+    qAddPostRoutine(destroyBanner);
 }
 
 void ShowWait(const QString& message) {
@@ -83,6 +129,7 @@ void ShowWait(const QString& message) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             banner->move(screen->geometry().center() - banner->rect().center());
         banner->show();
+        waitUntilExposed(banner);
     }
     banner->setMessage(message);
     banner->repaint();

@@ -21,7 +21,8 @@ private:
     QString message_;
 };
 
-// The one banner of the program, made on first use when start-up has not made it.
+// The one banner of the program, made on first use when start-up has not made
+// it; it goes as the application object ends, shown or not.
 TfrmWait* frmWait();
 void createWait();
 

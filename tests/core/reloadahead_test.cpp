@@ -1,11 +1,14 @@
 // The reload run ahead plays back what a reload made at the first show would
-// have told and shown, less the banners of steps that need no waiting, and
-// never plays back stale files.
+// have told and shown, less the banners of steps that need no waiting; a step
+// still running when the play-back comes to it keeps its banner up until it
+// ends; stale files are never played back.
 
 #include "core/reloadahead.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>
+#include <latch>
+#include <stdexcept>
 
 namespace {
 
@@ -89,6 +92,8 @@ TEST_P(PlayBack, SameAsAReloadThen) {
     core::Reload(direct, dir.dir(), expected, expected);
 
     core::ReloadAhead ahead(dir.dir());
+    // Done before the window comes to it: no step is still running.
+    ahead.wait();
     core::Directory played;
     Recorder got;
     ASSERT_TRUE(ahead.playBack(played, dir.dir(), got, got));
@@ -97,7 +102,7 @@ TEST_P(PlayBack, SameAsAReloadThen) {
     EXPECT_EQ(holders(played), holders(direct));
     if (!GetParam().missing) {
         EXPECT_EQ(got.calls, (std::vector<std::string>{"view:town", "view:mobile", "view:country",
-                                                        "view:friends"}));
+                                                       "view:friends"}));
     }
     // The sorted flags came over too: a later reload drops what a first keeps.
     EXPECT_EQ(played.shTown.sorted(), direct.shTown.sorted());
@@ -121,7 +126,8 @@ TEST(ReloadAhead, ChangedOrOtherFolderIsNotPlayed) {
         const char* missingBefore = nullptr;
     };
     const Change changes[] = {
-        {"line added", [](const fixture::DataDir& d) {
+        {"line added",
+         [](const fixture::DataDir& d) {
              d.write("town.txt", "Самарская обл.#Самара#846\nОмская обл.#Омск#3812\n");
          }},
         {"file removed", [](const fixture::DataDir& d) { d.remove("country.txt"); }},
@@ -153,6 +159,85 @@ TEST(ReloadAhead, ChangedOrOtherFolderIsNotPlayed) {
     Recorder got;
     EXPECT_FALSE(ahead.playBack(directory, other.dir(), got, got));
     EXPECT_TRUE(got.calls.empty());
+}
+
+// Feedback that notes, once for each stretch, that it was called on to wait
+// while a banner was up, and runs what the test wants done then.
+class WaitingRecorder : public Recorder {
+public:
+    std::function<void()> onWaiting;
+    std::function<void(const std::string&)> onMessage;
+    void whileWaiting() override {
+        if (calls.empty() || calls.back() != "waiting") {
+            calls.push_back("waiting");
+            if (onWaiting)
+                onWaiting();
+        }
+    }
+    void showMessage(const std::string& text) override {
+        Recorder::showMessage(text);
+        if (onMessage)
+            onMessage(text);
+    }
+};
+
+TEST(ReloadAhead, StepStillRunningKeepsItsBannerUpUntilItEnds) {
+    fixture::DataDir dir;
+    writeAll(dir);
+    // A reload whose steps end when the test says: A and C are still
+    // running when the play-back comes to them, B is done by then with
+    // nothing to tell.
+    std::latch endA(1), atC(1), endC(1);
+    core::ReloadAhead ahead(dir.dir(), [&](core::Directory& d, const std::string&,
+                                           core::Feedback& feedback, core::ViewSink& views) {
+        feedback.showWait("A");
+        endA.wait();
+        feedback.showMessage("m");
+        feedback.hideWait();
+        feedback.showWait("B");
+        feedback.hideWait();
+        feedback.showWait("C");
+        atC.count_down();
+        endC.wait();
+        d.shTown.add(cp("из прогона"));
+        views.showTownTree({});
+        feedback.hideWait();
+    });
+    WaitingRecorder got;
+    std::vector<std::string> seenAtWaiting;
+    got.onWaiting = [&] {
+        seenAtWaiting.push_back(got.calls[got.calls.size() - 2]);
+        (seenAtWaiting.size() == 1 ? endA : endC).count_down();
+    };
+    // The message box stays open until the run is at C: B is done by then.
+    got.onMessage = [&](const std::string&) { atC.wait(); };
+    core::Directory directory;
+    ASSERT_TRUE(ahead.playBack(directory, dir.dir(), got, got));
+    EXPECT_EQ(got.calls, (std::vector<std::string>{"wait:A", "waiting", "message:m", "hide",
+                                                   "wait:C", "waiting", "view:town", "hide"}));
+    EXPECT_EQ(seenAtWaiting, (std::vector<std::string>{"wait:A", "wait:C"}));
+    EXPECT_EQ(fixture::lines(directory.shTown), std::vector<std::string>{"из прогона"});
+}
+
+TEST(ReloadAhead, RunBrokenOffDuringThePlayLeavesTheDirectory) {
+    fixture::DataDir dir;
+    writeAll(dir);
+    std::latch waited(1);
+    core::ReloadAhead ahead(dir.dir(), [&](core::Directory& d, const std::string&,
+                                           core::Feedback& feedback, core::ViewSink&) {
+        d.shTown.add(cp("наполовину"));
+        feedback.showWait("A");
+        waited.wait();
+        throw std::runtime_error("out of room");
+    });
+    WaitingRecorder got;
+    got.onWaiting = [&] { waited.count_down(); };
+    core::Directory directory;
+    directory.shTown.add(cp("держим"));
+    EXPECT_FALSE(ahead.playBack(directory, dir.dir(), got, got));
+    // The banner that was up goes; the caller's reload tells the rest.
+    EXPECT_EQ(got.calls, (std::vector<std::string>{"wait:A", "waiting", "hide"}));
+    EXPECT_EQ(fixture::lines(directory.shTown), std::vector<std::string>{"держим"});
 }
 
 } // namespace

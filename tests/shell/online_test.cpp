@@ -72,6 +72,7 @@ private slots:
                 "Доступно обновление программы до версии - 2.3  \r\n\t    Скачать новую версию?"));
         QVERIFY(box->defaultButton() == qobject_cast<QPushButton*>(box->button(QMessageBox::Yes)));
         QVERIFY(!box->isModal());
+        QCOMPARE(box->textFormat(), Qt::PlainText);
 
         // The downloaded lines lie beside the program, each ending in CR LF.
         QCOMPARE(readFile(dir_.filePath("infa.txt")),
