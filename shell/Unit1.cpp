@@ -51,7 +51,12 @@ public:
     void showWait(const std::string& text) override { ShowWait(QString::fromStdString(text)); }
     void hideWait() override { HideWait(); }
     // The banner of a step done on the run ahead's thread is drawn meanwhile.
-    void whileWaiting() override { QCoreApplication::processEvents(); }
+    // Only drawing and timers are let through: a click, a key or a later
+    // start's request waits until the window is there to take it.
+    void whileWaiting() override {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
+    }
     void showMessage(const std::string& text) override {
         shell::showMessage(QString::fromStdString(text));
     }
