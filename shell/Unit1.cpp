@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -695,9 +696,13 @@ void TfrmMain::watchActivation() {
     // The activation step runs when the main window becomes the program's
     // active window again after another window of the program (the About
     // window, a message box) was, and at its first appearance; switching
-    // between programs does not count.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now->window() != this)
+    // between programs does not count. Windows made only of labels (the
+    // About window) become active without any widget taking the focus, so
+    // the active window is watched, not the focus; the drop-down lists and
+    // tooltips that open over the main window are part of it.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (now && now != windowHandle() && now->type() != Qt::Popup &&
+            now->type() != Qt::ToolTip)
             otherWindowActive_ = true;
     });
 }
