@@ -13,6 +13,7 @@
 #include "shell/historybox.h"
 #include "shell/maker.h"
 #include "shell/messages.h"
+#include "shell/onscreen.h"
 #include "shell/qtext.h"
 #include "shell/viewtreemodel.h"
 #include "shell/wait.h"
@@ -603,10 +604,27 @@ bool TfrmMain::inNormalState() const {
 }
 
 void TfrmMain::setPlacement(const platform::WindowPlacement& placement) {
+    // A place stored under other screens comes onto the nearest of today's.
     const platform::Rect& r = placement.normalPosition;
-    setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens())
+        areas << s->availableGeometry();
+    setGeometry(shell::placeOnScreens(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
+                                      windowFrame(), areas));
     normalRect_ = geometry();
     maxPosition_ = placement.maxPosition;
+}
+
+QMargins TfrmMain::windowFrame() const {
+    // Until the window manager has framed the window, its usual frame: even
+    // borders and a title bar on top.
+    const QRect frame = frameGeometry(), inner = geometry();
+    if (frame == inner) {
+        const int border = kFrameExtra.width() / 2;
+        return {border, kFrameExtra.height() - border, border, border};
+    }
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 bool TfrmMain::applicationMinimized() const {
@@ -701,8 +719,7 @@ void TfrmMain::watchActivation() {
     // the active window is watched, not the focus; the drop-down lists and
     // tooltips that open over the main window are part of it.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
-        if (now && now != windowHandle() && now->type() != Qt::Popup &&
-            now->type() != Qt::ToolTip)
+        if (now && now != windowHandle() && now->type() != Qt::Popup && now->type() != Qt::ToolTip)
             otherWindowActive_ = true;
     });
 }

@@ -53,7 +53,9 @@ public:
     static std::string defaultDataDir();
     // A first reload already under way; the first show plays it back when it
     // was for the folder the window reads from.
-    void setReloadAhead(std::unique_ptr<core::ReloadAhead> ahead) { reloadAhead_ = std::move(ahead); }
+    void setReloadAhead(std::unique_ptr<core::ReloadAhead> ahead) {
+        reloadAhead_ = std::move(ahead);
+    }
     // The first command-line argument, which the first show looks at.
     void setStartWord(const QString& word) { startWord_ = word; }
 
@@ -183,6 +185,8 @@ private:
     void showError(const QString& text) override;
     HistoryBox* boxNamed(const std::string& component) const;
     bool inNormalState() const;
+    // What the window manager's frame adds around the window.
+    QMargins windowFrame() const;
 
     // What the background runs need of the window, on their own threads.
     void storeProxy(const std::string& host, const std::string& port) override;
