@@ -40,6 +40,8 @@ constexpr QSize kFrameExtra(8, 27);
 constexpr QSize kDesignSize = QSize(406, 428) - kFrameExtra;
 constexpr QSize kMinimumSize = QSize(381, 230) - kFrameExtra;
 constexpr int kStripHeight = 41;
+// The message strip's texts keep this far from its left and right edges.
+constexpr int kStripMargin = 8;
 constexpr int kBottomHeight = 38;
 // How long after a restore from the tray a minimised state is the window
 // manager's late report of the way into the tray.
@@ -98,20 +100,25 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     pnlPromo = makePanel(this, kStripHeight);
     pnlPromo->setObjectName(QStringLiteral("pnlPromo"));
     pnlPromo->setCursor(Qt::PointingHandCursor);
-    lblCaption = new QLabel(QStringLiteral("Заголовок"), pnlPromo);
+    // A message too long for the strip ends in "…" and shows whole in its hint.
+    lblCaption = new ElidedLabel(QStringLiteral("Заголовок"), pnlPromo, kStripMargin);
     QFont captionFont(QStringLiteral("Tahoma"));
     captionFont.setPointSize(8);
     captionFont.setBold(true);
     lblCaption->setFont(captionFont);
-    lblCaption->move(8, 4);
-    lblText = new QLabel(QStringLiteral("Текст"), pnlPromo);
+    lblCaption->move(kStripMargin, 4);
+    lblText = new ElidedLabel(QStringLiteral("Текст"), pnlPromo, kStripMargin);
     lblText->move(19, 20);
     layout->addWidget(pnlPromo);
 
     pcMain = new QTabWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->tabBar()->setAttribute(Qt::WA_Hover);
-    // The four captions fit the window's design width side by side.
+    // The four captions fit side by side down to the window's minimum width:
+    // the window's font is too wide for them there, a point smaller is not.
+    QFont tabFont = pcMain->tabBar()->font();
+    tabFont.setPointSize(7);
+    pcMain->tabBar()->setFont(tabFont);
     pcMain->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { padding: 3px 5px; } QTabBar::tab:hover { color: #2d4583; "
                        "background: #f0fbff; }"));
@@ -282,10 +289,14 @@ QWidget* TfrmMain::makeBottomStrip() {
 }
 
 void TfrmMain::placeRightButtons() {
-    // btnAbout and btnClose keep their distance to the right edge.
+    // btnAbout and btnClose keep their distance to the right edge; the two
+    // labels between the left buttons and btnAbout take the room there is,
+    // so that the longest count fits.
     const int right = Panel1->width();
     btnAbout->move(right - (kDesignSize.width() - 325), 2);
     btnClose->move(right - (kDesignSize.width() - 361), 2);
+    for (QLabel* label : {lblInfo, lblSite})
+        label->resize(btnAbout->x() - 2 - label->x(), label->height());
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -749,10 +760,8 @@ void TfrmMain::Timer1Timer() {
     const std::optional<net::TPromoRecord> record = picker_.Timer1Timer(FPromo);
     if (!record)
         return;
-    lblCaption->setText(shell::fromCp1251(record->Caption));
-    lblCaption->adjustSize();
-    lblText->setText(shell::fromCp1251(record->Text));
-    lblText->adjustSize();
+    lblCaption->setFullText(shell::fromCp1251(record->Caption));
+    lblText->setFullText(shell::fromCp1251(record->Text));
     currentLink_ = shell::fromCp1251(record->Link);
     pnlPromo->setToolTip(currentLink_);
 }

@@ -10,6 +10,7 @@
 #include "net/promopicker.h"
 #include "net/runhost.h"
 #include "net/runregistry.h"
+#include "shell/elidedlabel.h"
 #include "shell/formstorage.h"
 
 #include <QElapsedTimer>
@@ -61,8 +62,8 @@ public:
 
     // Controls, named as the window's design names them.
     QWidget* pnlPromo;
-    QLabel* lblCaption;
-    QLabel* lblText;
+    ElidedLabel* lblCaption;
+    ElidedLabel* lblText;
     QTabWidget* pcMain;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
