@@ -13,6 +13,7 @@
 #include "shell/historybox.h"
 #include "shell/maker.h"
 #include "shell/messages.h"
+#include "shell/onscreen.h"
 #include "shell/qtext.h"
 #include "shell/viewtreemodel.h"
 #include "shell/wait.h"
@@ -29,6 +30,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -40,6 +42,8 @@ constexpr QSize kFrameExtra(8, 27);
 constexpr QSize kDesignSize = QSize(406, 428) - kFrameExtra;
 constexpr QSize kMinimumSize = QSize(381, 230) - kFrameExtra;
 constexpr int kStripHeight = 41;
+// The message strip's texts keep this far from its left and right edges.
+constexpr int kStripMargin = 8;
 constexpr int kBottomHeight = 38;
 // How long after a restore from the tray a minimised state is the window
 // manager's late report of the way into the tray.
@@ -105,13 +109,14 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     pnlPromo = makePanel(this, kStripHeight);
     pnlPromo->setObjectName(QStringLiteral("pnlPromo"));
     pnlPromo->setCursor(Qt::PointingHandCursor);
-    lblCaption = new QLabel(QStringLiteral("Заголовок"), pnlPromo);
+    // A message too long for the strip ends in "…" and shows whole in its hint.
+    lblCaption = new ElidedLabel(QStringLiteral("Заголовок"), pnlPromo, kStripMargin);
     QFont captionFont(QStringLiteral("Tahoma"));
     captionFont.setPointSize(8);
     captionFont.setBold(true);
     lblCaption->setFont(captionFont);
-    lblCaption->move(8, 4);
-    lblText = new QLabel(QStringLiteral("Текст"), pnlPromo);
+    lblCaption->move(kStripMargin, 4);
+    lblText = new ElidedLabel(QStringLiteral("Текст"), pnlPromo, kStripMargin);
     lblText->move(19, 20);
     // The messages come from the server: shown as they are, never as markup.
     lblCaption->setTextFormat(Qt::PlainText);
@@ -121,7 +126,11 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     pcMain = new QTabWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->tabBar()->setAttribute(Qt::WA_Hover);
-    // The four captions fit the window's design width side by side.
+    // The four captions fit side by side down to the window's minimum width:
+    // the window's font is too wide for them there, a point smaller is not.
+    QFont tabFont = pcMain->tabBar()->font();
+    tabFont.setPointSize(7);
+    pcMain->tabBar()->setFont(tabFont);
     pcMain->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { padding: 3px 5px; } QTabBar::tab:hover { color: #2d4583; "
                        "background: #f0fbff; }"));
@@ -292,10 +301,14 @@ QWidget* TfrmMain::makeBottomStrip() {
 }
 
 void TfrmMain::placeRightButtons() {
-    // btnAbout and btnClose keep their distance to the right edge.
+    // btnAbout and btnClose keep their distance to the right edge; the two
+    // labels between the left buttons and btnAbout take the room there is,
+    // so that the longest count fits.
     const int right = Panel1->width();
     btnAbout->move(right - (kDesignSize.width() - 325), 2);
     btnClose->move(right - (kDesignSize.width() - 361), 2);
+    for (QLabel* label : {lblInfo, lblSite})
+        label->resize(btnAbout->x() - 2 - label->x(), label->height());
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -616,10 +629,27 @@ bool TfrmMain::inNormalState() const {
 }
 
 void TfrmMain::setPlacement(const platform::WindowPlacement& placement) {
+    // A place stored under other screens comes onto the nearest of today's.
     const platform::Rect& r = placement.normalPosition;
-    setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens())
+        areas << s->availableGeometry();
+    setGeometry(shell::placeOnScreens(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
+                                      windowFrame(), areas));
     normalRect_ = geometry();
     maxPosition_ = placement.maxPosition;
+}
+
+QMargins TfrmMain::windowFrame() const {
+    // Until the window manager has framed the window, its usual frame: even
+    // borders and a title bar on top.
+    const QRect frame = frameGeometry(), inner = geometry();
+    if (frame == inner) {
+        const int border = kFrameExtra.width() / 2;
+        return {border, kFrameExtra.height() - border, border, border};
+    }
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 bool TfrmMain::applicationMinimized() const {
@@ -709,9 +739,12 @@ void TfrmMain::watchActivation() {
     // The activation step runs when the main window becomes the program's
     // active window again after another window of the program (the About
     // window, a message box) was, and at its first appearance; switching
-    // between programs does not count.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now->window() != this)
+    // between programs does not count. Windows made only of labels (the
+    // About window) become active without any widget taking the focus, so
+    // the active window is watched, not the focus; the drop-down lists and
+    // tooltips that open over the main window are part of it.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (now && now != windowHandle() && now->type() != Qt::Popup && now->type() != Qt::ToolTip)
             otherWindowActive_ = true;
     });
 }
@@ -741,10 +774,8 @@ void TfrmMain::Timer1Timer() {
     const std::optional<net::TPromoRecord> record = picker_.Timer1Timer(FPromo);
     if (!record)
         return;
-    lblCaption->setText(shell::fromCp1251(record->Caption));
-    lblCaption->adjustSize();
-    lblText->setText(shell::fromCp1251(record->Text));
-    lblText->adjustSize();
+    lblCaption->setFullText(shell::fromCp1251(record->Caption));
+    lblText->setFullText(shell::fromCp1251(record->Text));
     currentLink_ = shell::fromCp1251(record->Link);
     pnlPromo->setToolTip(currentLink_);
 }

@@ -10,6 +10,7 @@
 #include "net/promopicker.h"
 #include "net/runhost.h"
 #include "net/runregistry.h"
+#include "shell/elidedlabel.h"
 #include "shell/formstorage.h"
 
 #include <QElapsedTimer>
@@ -54,14 +55,16 @@ public:
     static std::string defaultDataDir();
     // A first reload already under way; the first show plays it back when it
     // was for the folder the window reads from.
-    void setReloadAhead(std::unique_ptr<core::ReloadAhead> ahead) { reloadAhead_ = std::move(ahead); }
+    void setReloadAhead(std::unique_ptr<core::ReloadAhead> ahead) {
+        reloadAhead_ = std::move(ahead);
+    }
     // The first command-line argument, which the first show looks at.
     void setStartWord(const QString& word) { startWord_ = word; }
 
     // Controls, named as the window's design names them.
     QWidget* pnlPromo;
-    QLabel* lblCaption;
-    QLabel* lblText;
+    ElidedLabel* lblCaption;
+    ElidedLabel* lblText;
     QTabWidget* pcMain;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
@@ -184,6 +187,8 @@ private:
     void showError(const QString& text) override;
     HistoryBox* boxNamed(const std::string& component) const;
     bool inNormalState() const;
+    // What the window manager's frame adds around the window.
+    QMargins windowFrame() const;
 
     // What the background runs need of the window, on their own threads.
     void storeProxy(const std::string& host, const std::string& port) override;

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <memory>
@@ -191,6 +192,16 @@ void TfrmAbout::hideEvent(QHideEvent* event) {
     lblSiteMouseLeave(lblSite);
     lblSiteMouseLeave(RxLabel1);
     QDialog::hideEvent(event);
+}
+
+void TfrmAbout::keyPressEvent(QKeyEvent* event) {
+    // The window closes through its close label only: Esc, which would end
+    // a dialog, does nothing here.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmAbout::FormShow() {

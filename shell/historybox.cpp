@@ -8,7 +8,6 @@ HistoryBox::HistoryBox(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(12);
-    lineEdit()->installEventFilter(this);
 }
 
 void HistoryBox::addToHistory(const QString& text) {
@@ -36,19 +35,18 @@ void HistoryBox::setHistory(const QStringList& lines) {
     setEditText(typed);
 }
 
-bool HistoryBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int code = key->key();
-        const bool control =
-            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        const QString typed = key->text();
-        if (code != Qt::Key_Backspace && code != Qt::Key_Tab && code != Qt::Key_Escape &&
-            code != Qt::Key_Return && code != Qt::Key_Enter && !control && typed.size() == 1 &&
-            typed.at(0).isPrint() && complete(typed))
-            return true; // the character is consumed
+void HistoryBox::keyPressEvent(QKeyEvent* event) {
+    const int code = event->key();
+    const bool control =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString typed = event->text();
+    if (code != Qt::Key_Backspace && code != Qt::Key_Tab && code != Qt::Key_Escape &&
+        code != Qt::Key_Return && code != Qt::Key_Enter && !control && typed.size() == 1 &&
+        typed.at(0).isPrint() && complete(typed)) {
+        event->accept(); // the character is consumed
+        return;
     }
-    return QComboBox::eventFilter(watched, event);
+    QComboBox::keyPressEvent(event);
 }
 
 bool HistoryBox::complete(const QString& typed) {

@@ -18,7 +18,9 @@ public:
     void setHistory(const QStringList& lines);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The box keeps the keyboard focus itself and hands each key on to its
+    // edit field by a direct call: the completion must take the key here.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // True when the typed character completed the text from the history.

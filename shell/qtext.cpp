@@ -14,4 +14,11 @@ std::string toCp1251(const QString& text) {
         reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
 }
 
+QString plainToolTip(const QString& text) {
+    // A hint that looks like markup is drawn as markup: the text goes in
+    // escaped, its blanks and line breaks kept.
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
+}
+
 } // namespace shell

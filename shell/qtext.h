@@ -1,6 +1,6 @@
 #pragma once
 
-// cp1251 bytes to and from the toolkit's text.
+// cp1251 bytes to and from the toolkit's text, and text shown as it is.
 
 #include <QString>
 #include <string>
@@ -10,5 +10,8 @@ namespace shell {
 
 QString fromCp1251(std::string_view bytes);
 std::string toCp1251(const QString& text);
+
+// A hint that shows the text as it is, markup and line breaks included.
+QString plainToolTip(const QString& text);
 
 } // namespace shell

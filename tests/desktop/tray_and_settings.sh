@@ -5,7 +5,8 @@
 #      times, the tray menu's "Выход"; the file written at close;
 #   2. start into the tray (closed there last time), a second copy brings it
 #      back; moved and closed with btnClose;
-#   3. the place and histories come back; a second search; to the tray by
+#   3. the place and histories come back; typed searches completed from the
+#      history, and one more search; to the tray by
 #      the window manager's minimise and back; maximised and
 #      closed with the window's close box;
 #   4. opens maximised; from the tray it comes back normal.
@@ -281,6 +282,15 @@ wait_main_window "run 3"
 expect_place "run 3: the window comes up where run 2 left it, at the size it had" \
     "$moved_place" "$width $height"
 activate "$w"
+# Completion from the restored history, typed as a person types: "са"
+# becomes "самара" with "мара" selected, so Enter searches the completed
+# text, and a further letter replaces the selected rest.
+xdotool key ctrl+a
+xdotool type --delay 20 "са"
+xdotool key Return
+xdotool key ctrl+a
+xdotool type --delay 20 "сау"
+xdotool key Return
 # The restored text is replaced by the new search.
 xdotool key ctrl+a
 xdotool type --delay 20 "$CODE"
@@ -310,10 +320,12 @@ expect_main_section "run 3"
 expect_value Main ShowCmd 3
 expect_normal_rect "run 3" "$moved_place $width $height"
 expect_value Main search_Text "$CODE"
-# The history of run 1 came back: the new search went on top of it.
-expect_value Main.search_Items Count 2
+# The history of run 1 came back: the new searches went on top of it.
+expect_value Main.search_Items Count 4
 expect_value Main.search_Items Item0 "$CODE"
-expect_value Main.search_Items Item1 "$CITY"
+expect_value Main.search_Items Item1 "сау"
+expect_value Main.search_Items Item2 "самара"
+expect_value Main.search_Items Item3 "$CITY"
 
 # ---------------------------------------------------------------- run 4
 stage="run 4"

@@ -9,6 +9,7 @@
 #include "shell/maker.h"
 #include "tests/core/fixture.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -141,6 +142,24 @@ private slots:
         // Closed under the pointer, it comes back in its resting look.
         QVERIFY(!about->imgCloseA->isVisibleTo(about.get()));
         QVERIFY(about->imgClose->isVisibleTo(about.get()));
+    }
+
+    void escapeDoesNotClose() {
+        auto about = openAbout();
+        QVERIFY(QTest::qWaitForWindowActive(about.get()));
+        QSignalSpy finished(about.get(), &QDialog::finished);
+        // Where the system sends the key: the focus widget, or the window
+        // itself when nothing in it has the focus.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus)
+            QTest::keyClick(focus, Qt::Key_Escape);
+        else
+            QTest::keyClick(about->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(about->isVisible());
+        // Only the close label closes it.
+        clickOn(about->lblClose);
+        QCOMPARE(finished.size(), 1);
     }
 
     void drag_data() {

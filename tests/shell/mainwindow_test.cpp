@@ -166,11 +166,14 @@ private slots:
         auto w = openWindow();
         HistoryBox* box = w->search;
         box->setFocus();
-        type(box->lineEdit(), " сам");
-        press(box->lineEdit(), Qt::Key_Return, Qt::ShiftModifier);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == box || focus == box->lineEdit());
+        type(focus, " сам");
+        press(focus, Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(texts(w->Tree->model()).value(0), QString("Самарская область"));
         QVERIFY(w->Tree->isExpanded(w->Tree->model()->index(0, 0)));
-        press(box->lineEdit(), Qt::Key_Return);
+        press(focus, Qt::Key_Return);
         QCOMPARE(box->history(), (QStringList{"сам", "сам"}));
         QCOMPARE(box->currentText(), QString(" сам"));
         QCOMPARE(w->lblInfo->text(), QString("Всего в базе городов: 3"));
@@ -217,22 +220,26 @@ private slots:
         box->setHistory({"Самара", "Сызрань"});
         box->setEditText("");
         box->setFocus();
-        type(box->lineEdit(), "са");
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // Keys go where the system sends them: to the focus widget.
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == box || focus == box->lineEdit());
+        type(focus, "са");
         QCOMPARE(box->currentText(), QString("самара"));
         QCOMPARE(box->lineEdit()->selectedText(), QString("мара"));
         // The next character replaces the selected rest.
-        type(box->lineEdit(), "м");
+        type(focus, "м");
         QCOMPARE(box->currentText(), QString("самара"));
         QCOMPARE(box->lineEdit()->selectedText(), QString("ара"));
         // Backspace removes the rest and completes nothing.
-        press(box->lineEdit(), Qt::Key_Backspace);
+        press(focus, Qt::Key_Backspace);
         QCOMPARE(box->currentText(), QString("сам"));
-        type(box->lineEdit(), "x");
+        type(focus, "x");
         QCOMPARE(box->currentText(), QString("samx").replace("sam", "сам"));
         box->setEditText("");
-        type(box->lineEdit(), "с");
+        type(focus, "с");
         QCOMPARE(box->currentText(), QString("самара")); // the newest line first
-        press(box->lineEdit(), Qt::Key_Return);
+        press(focus, Qt::Key_Return);
         QCOMPARE(box->history().first(), QString("самара"));
         QCOMPARE(texts(w->Tree->model()).value(0), QString("Самарская область"));
     }

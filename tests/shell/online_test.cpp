@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "scriptserver.h"
 #include "shell/Unit1.h"
+#include "shell/about.h"
 #include "shell/messages.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
@@ -97,6 +99,41 @@ private slots:
         platform::setUrlOpener({});
         QCOMPARE(opened[0].toString(),
                  QString::fromStdString("http://" + server.hostPort() + "/products/phones/"));
+    }
+
+    void closingTheAboutWindowStartsARun() {
+        nettest::ScriptServer server;
+        server.serve("/phone/infa.txt", nettest::answer("200 OK", "A\nB\nhttp://a.example/\n"));
+        server.serve("/phone/version.txt", nettest::answer("200 OK", "2.2"));
+        auto w = openWindow(server);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // The first activation's run: the messages and the version.
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), std::size_t(2), 10000);
+
+        // The About window holds nothing that takes the focus; it is closed
+        // by its close label while its modal loop runs.
+        bool wasActive = false, closedByLabel = false;
+        QTimer::singleShot(0, this, [&] {
+            TfrmAbout* about = frmAbout();
+            if (!about)
+                return;
+            wasActive = QTest::qWaitForWindowActive(about);
+            const QPoint at = about->lblClose->geometry().center();
+            QTest::mouseMove(about->windowHandle(), at);
+            QTest::mouseClick(about->windowHandle(), Qt::LeftButton, {}, at);
+            closedByLabel = !about->isVisible();
+            if (!closedByLabel)
+                about->reject();
+        });
+        QTest::mouseClick(w->btnAbout, Qt::LeftButton);
+        QVERIFY(wasActive);
+        QVERIFY(closedByLabel);
+        // The window manager gives the activation back to the main window.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // The main window is the active one again: one more run.
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), std::size_t(4), 10000);
+        QCOMPARE(server.requests()[2].target(), std::string("/phone/infa.txt"));
     }
 
     void closingDoesNotWaitForASilentServer() {

@@ -1,0 +1,206 @@
+// Every text of the main window is readable at the window's design size
+// with the fonts of a Debian desktop: nothing is cut by its control or the
+// window's edge; a message too long for the strip ends in "…" and shows
+// whole in its hint; the tab captions fit side by side at the minimum width.
+
+#include "platform/text.h"
+#include "shell/Unit1.h"
+#include "shell/look.h"
+#include "shell/messages.h"
+#include "shell/qtext.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string readFile(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The widest line of a label's text, as its font draws it.
+int textWidth(const QLabel* label) {
+    int widest = 0;
+    for (const QString& line : label->text().split('\n'))
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// The part of a widget that the window shows: its own rectangle cut by each
+// of its parents'.
+QRect shownPart(const QWidget* w) {
+    QRect shown = w->rect();
+    for (const QWidget* at = w; at->parentWidget(); at = at->parentWidget()) {
+        shown.translate(at->pos());
+        shown &= at->parentWidget()->rect();
+    }
+    return shown.translated(-w->mapTo(w->window(), QPoint()));
+}
+
+} // namespace
+
+class DesignSizeTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    // The shipped data files beside a window of the design size.
+    std::unique_ptr<TfrmMain> openWindow() {
+        // No stored place: the window comes up at its design size.
+        QFile::remove(dir_.filePath("kvPhone.ini"));
+        auto w = std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
+        w->setDataDir(dir_.path().toStdString() + "/");
+        w->setStartWord("KORVANTEX");
+        w->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
+        return w;
+    }
+
+    static QString shipped(const char* name) {
+        return QStringLiteral(TELVARIX_SOURCE_DIR "/data/") + QLatin1String(name);
+    }
+
+private slots:
+    void initTestCase() {
+        shell::applyLook();
+        shell::setMessageSink([](const QString&) {});
+        for (const char* name : {"town.txt", "mobile.txt", "country.txt", "friends.txt"})
+            QVERIFY(QFile::copy(shipped(name), dir_.filePath(name)));
+    }
+
+    void stripMessages_data() {
+        QTest::addColumn<QByteArray>("caption");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("wholeWhenWide");
+        // Each shipped message, and one whose caption is too long as well.
+        std::istringstream in(readFile(shipped("infa.txt")));
+        std::string lines[3];
+        int n = 0;
+        while (std::getline(in, lines[0]) && std::getline(in, lines[1]) &&
+               std::getline(in, lines[2])) {
+            for (std::string& line : lines)
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+            QTest::addRow("shipped message %d", ++n) << QByteArray::fromStdString(lines[0])
+                                                     << QByteArray::fromStdString(lines[1]) << true;
+        }
+        QVERIFY(n >= 3);
+        QTest::newRow("long caption")
+            << QByteArray::fromStdString(platform::utf8ToCp1251(
+                   "Очень длинный заголовок сообщения, которому не хватает места в полосе"))
+            << QByteArray::fromStdString(platform::utf8ToCp1251("Короткий текст")) << false;
+    }
+
+    // The message on show, in a window of the design size and in a wide one.
+    void stripMessages() {
+        QFETCH(QByteArray, caption);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, wholeWhenWide);
+        std::ofstream(dir_.filePath("infa.txt").toStdString(), std::ios::binary)
+            << caption.toStdString() << "\r\n"
+            << text.toStdString() << "\r\nhttp://a.example/\r\n";
+        auto w = openWindow();
+        w->FormActivate();
+        const QString whole[] = {shell::fromCp1251(caption.toStdString()),
+                                 shell::fromCp1251(text.toStdString())};
+        QLabel* labels[] = {w->lblCaption, w->lblText};
+
+        for (const int width : {w->width(), 900, w->minimumWidth()}) {
+            w->resize(width, w->height());
+            QCOMPARE(w->width(), width);
+            for (int i = 0; i < 2; ++i) {
+                const QLabel* label = labels[i];
+                const QString context = QStringLiteral("%1 at width %2").arg(whole[i]).arg(width);
+                // Drawn whole inside the label, and the label inside the strip.
+                QVERIFY2(textWidth(label) <= label->contentsRect().width(), qPrintable(context));
+                QVERIFY2(shownPart(label) == label->rect(), qPrintable(context));
+                if (label->text() == whole[i]) {
+                    // Pointing at it shows the strip's hint, the link.
+                    QVERIFY2(label->toolTip().isEmpty(), qPrintable(context));
+                    continue;
+                }
+                // Cut at the end with "…", the whole text in its hint.
+                QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(context));
+                QVERIFY2(whole[i].startsWith(label->text().chopped(1)), qPrintable(context));
+                QVERIFY2(label->text().size() > 10, qPrintable(context));
+                QVERIFY2(label->toolTip().contains(whole[i].toHtmlEscaped()), qPrintable(context));
+            }
+        }
+        // Wide enough, every shipped text is shown whole.
+        w->resize(900, w->height());
+        if (wholeWhenWide)
+            for (int i = 0; i < 2; ++i)
+                QCOMPARE(labels[i]->text(), whole[i]);
+        QFile::remove(dir_.filePath("infa.txt"));
+    }
+
+    // The third shipped message is too long for the design width: it is the
+    // one that must end in "…" there.
+    void longShippedTextIsCut() {
+        QVERIFY(QFile::copy(shipped("infa.txt"), dir_.filePath("infa.txt")));
+        auto w = openWindow();
+        const QString third = QStringLiteral("записная книжка");
+        w->FormActivate();
+        // The picks run 1, 1, 3, ...: the third message comes within three.
+        for (int pick = 0; pick < 3 && !w->lblText->fullText().endsWith(third); ++pick)
+            w->Timer1Timer();
+        QVERIFY(w->lblText->fullText().endsWith(third));
+        QVERIFY(w->lblText->text().endsWith(QChar(0x2026)));
+        QVERIFY(!w->lblText->text().endsWith(third));
+        QVERIFY(w->lblText->toolTip().contains(third));
+        QFile::remove(dir_.filePath("infa.txt"));
+    }
+
+    void tabCaptionsFitAtTheMinimumWidth() {
+        auto w = openWindow();
+        w->resize(w->minimumSize());
+        QCOMPARE(w->size(), w->minimumSize());
+        QTabBar* bar = w->pcMain->tabBar();
+        for (int current = 0; current < bar->count(); ++current) {
+            w->pcMain->setCurrentIndex(current);
+            for (int i = 0; i < bar->count(); ++i) {
+                const QString context =
+                    QStringLiteral("tab %1 with tab %2 chosen").arg(i).arg(current);
+                // Each caption whole in its tab, each tab in sight: nothing scrolls.
+                QVERIFY2(bar->fontMetrics().horizontalAdvance(bar->tabText(i)) <
+                             bar->tabRect(i).width(),
+                         qPrintable(context));
+                QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(context));
+                QVERIFY2(shownPart(bar).contains(bar->tabRect(i)), qPrintable(context));
+            }
+        }
+    }
+
+    // The labels of every tab's search row and of the bottom strip, with the
+    // counts of the shipped data.
+    void labelsWholeAtTheDesignSize() {
+        auto w = openWindow();
+        for (int tab = 0; tab < w->pcMain->count(); ++tab) {
+            w->pcMain->setCurrentIndex(tab);
+            for (const QLabel* label : w->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                const QString context = QStringLiteral("%1 \"%2\" on tab %3")
+                                            .arg(label->objectName(), label->text())
+                                            .arg(tab);
+                QVERIFY2(textWidth(label) <= label->contentsRect().width(), qPrintable(context));
+                QVERIFY2(label->fontMetrics().height() * label->text().count('\n') +
+                                 label->fontMetrics().height() <=
+                             label->contentsRect().height() + 1,
+                         qPrintable(context));
+                QVERIFY2(shownPart(label) == label->rect(), qPrintable(context));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(DesignSizeTest)
+#include "designsize_test.moc"
