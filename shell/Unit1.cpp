@@ -781,15 +781,13 @@ void TfrmMain::Timer1Timer() {
 }
 
 bool TfrmMain::showPromoHint(QHelpEvent* event) {
-    // The hint is the server's link. A tool tip reads a text that looks like
-    // markup as markup, so the link goes in escaped and reads as sent.
+    // The hint is the server's link, shown as sent.
     const QString link = pnlPromo->toolTip();
     if (link.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
     } else {
-        QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(link, Qt::WhiteSpacePre),
-                           pnlPromo);
+        QToolTip::showText(event->globalPos(), shell::plainToolTip(link), pnlPromo);
     }
     return true;
 }
