@@ -1,19 +1,21 @@
 #pragma once
 
-// A compiled HTML help file (.chm) opened for reading with chmlib.
+// A compiled HTML help file (.chm) opened for reading with libmspack's CHM
+// reader, which is made for hostile files. The file is opened only when it is
+// a regular file of a sane size, and no object larger than a help page can
+// be is read out of it.
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
 
-struct chmFile;
-
 namespace platform {
 
 class ChmFile {
 public:
-    // Nothing when the file is missing or is not a compiled help file.
+    // Nothing when the file is missing, is not a regular file, is larger than
+    // any help file, or is not a compiled help file.
     static std::unique_ptr<ChmFile> open(const QString& path);
     ~ChmFile();
     ChmFile(const ChmFile&) = delete;
@@ -31,11 +33,13 @@ public:
 
     const QString& path() const { return path_; }
 
+    struct Archive;
+
 private:
-    ChmFile(chmFile* handle, QString path);
+    ChmFile(std::unique_ptr<Archive> archive, QString path);
     std::optional<QByteArray> systemEntry(int code) const;
 
-    chmFile* handle_;
+    std::unique_ptr<Archive> archive_;
     QString path_;
 };
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeySequence>
 #include <QPalette>
 #include <QRegularExpression>
@@ -110,29 +111,42 @@ std::vector<ContentsEntry> parseContents(const QString& hhc) {
 } // namespace
 
 // The page area: it takes every page, picture and style sheet out of the
-// open help file; addresses outside the file go to the desktop.
+// open help file and nothing from anywhere else; web and mail addresses in a
+// page go to the desktop.
 class HelpBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
 
     void setFile(const ChmFile* file) { file_ = file; }
 
-    // Only what the help file holds: a page never reads the disk or the net.
-    QVariant loadResource(int, const QUrl& name) override {
-        const QUrl url = name.isRelative() ? source().resolved(name) : name;
-        if (!file_ || url.scheme() != kScheme)
-            return {};
-        const std::optional<QByteArray> data = file_->read(url.path());
-        if (!data)
-            return {};
-        return *data;
+    // Every name gets an answer, empty when the file does not hold it: an
+    // empty answer is still one, where none would make the toolkit read the
+    // name from the disk itself.
+    QVariant loadResource(int type, const QUrl& name) override {
+        const std::optional<QString> object = objectPathOf(name);
+        const std::optional<QByteArray> data = object ? file_->read(*object) : std::nullopt;
+        if (type != QTextDocument::ImageResource)
+            return data.value_or(QByteArray());
+        // A picture that is missing or does not decode is drawn as nothing;
+        // a null one would be loaded from the disk by its name instead.
+        QImage picture;
+        if (data)
+            picture.loadFromData(*data);
+        if (picture.isNull()) {
+            picture = QImage(1, 1, QImage::Format_ARGB32);
+            picture.fill(Qt::transparent);
+        }
+        return picture;
     }
 
 protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override {
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
         if (url.scheme() == kScheme) {
-            QTextBrowser::doSetSource(url, type);
+            // A page the file does not hold is not opened: the page shown stays.
+            const std::optional<QString> object = objectPathOf(name);
+            if (object && file_->read(*object))
+                QTextBrowser::doSetSource(url, type);
             return;
         }
         // A web or mail address in a page: the desktop opens it and the page
@@ -144,6 +158,23 @@ protected:
     }
 
 private:
+    // The object inside the help file that a name stands for, resolved
+    // against the page shown. Nothing for a name that climbs with "..", a
+    // local absolute path, or an address of any other scheme.
+    std::optional<QString> objectPathOf(const QUrl& name) const {
+        if (!file_ || !name.isValid())
+            return std::nullopt;
+        const QString path = name.path(QUrl::FullyDecoded);
+        if (path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+            return std::nullopt;
+        if (name.isRelative() && path.startsWith(QLatin1Char('/')))
+            return std::nullopt;
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (url.scheme() != kScheme || !url.host().isEmpty())
+            return std::nullopt;
+        return url.path(QUrl::FullyDecoded);
+    }
+
     const ChmFile* file_ = nullptr;
 };
 
@@ -168,19 +199,15 @@ std::optional<HelpTopic> parseHelpTopic(const QString& topic) {
 }
 
 std::optional<QString> locateHelpFile(const QString& file) {
-    QStringList candidates;
-    if (QFileInfo(file).isAbsolute()) {
-        candidates << file;
-    } else {
-        candidates << QDir::current().absoluteFilePath(file)
-                   << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(file);
-    }
-    for (const QString& candidate : candidates) {
-        const QFileInfo info(candidate);
-        if (info.isFile())
-            return QDir::cleanPath(info.absoluteFilePath());
-    }
-    return std::nullopt;
+    // Never the working folder: a file planted where the program is started
+    // must not stand in for the program's own help.
+    const QString path = QFileInfo(file).isAbsolute()
+                             ? file
+                             : QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(file);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    return QDir::cleanPath(info.absoluteFilePath());
 }
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -30,7 +30,8 @@ struct HelpTopic {
 std::optional<HelpTopic> parseHelpTopic(const QString& topic);
 
 // Where the help file of a topic lies: an absolute name as it is; a relative
-// one in the current folder, then beside the executable. Nothing when no such file exists.
+// one beside the executable, never in the working folder. Nothing when no
+// such file exists. Whether it is a regular file is for the reader to see.
 std::optional<QString> locateHelpFile(const QString& file);
 
 class HelpViewer : public QWidget {

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -17,11 +19,16 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <sys/stat.h>
 
 namespace {
 
 const QString kBuiltHelp = QStringLiteral(TELVARIX_BINARY_DIR "/help/phones.chm");
 const QString kFailure = QStringLiteral("Не мого отобразить соответствующий раздел справки.");
+// Where the help of the start topic lies for the test program.
+QString helpBesideProgram() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/help/phones.chm");
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -29,9 +36,11 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// A help file of one page, other.html, compiled into folder/help/phones.chm.
-bool compileHelpWithoutStartPage(const QString& folder) {
-    const QString source = folder + QStringLiteral("/source");
+// A help file of one page, other.html, compiled by chmcmd (its header as
+// chmcmd writes it) into `target`.
+bool compileHelpWithoutStartPage(const QString& target) {
+    QTemporaryDir folder;
+    const QString source = folder.path() + QStringLiteral("/source");
     const QByteArray page = "<html><head><meta charset=\"utf-8\"><title>Другая</title></head>"
                             "<body><p>Другая страница</p></body></html>";
     const QByteArray project = "[OPTIONS]\nCompiled file=phones.chm\nDefault topic=other.html\n"
@@ -44,9 +53,21 @@ bool compileHelpWithoutStartPage(const QString& folder) {
     chmcmd.start(QStringLiteral("chmcmd"), {QStringLiteral("test.hhp")});
     if (!chmcmd.waitForFinished(60000))
         return false;
-    QDir().mkpath(folder + QStringLiteral("/help"));
-    return QFile::copy(source + QStringLiteral("/phones.chm"),
-                       folder + QStringLiteral("/help/phones.chm"));
+    QFile::remove(target);
+    return QFile::copy(source + QStringLiteral("/phones.chm"), target);
+}
+
+// What a page gets for a name: a picture of at most one pixel and no bytes
+// is nothing.
+bool isNothing(const QVariant& resource) {
+    QSize picture;
+    if (resource.userType() == QMetaType::QImage)
+        picture = qvariant_cast<QImage>(resource).size();
+    else if (resource.userType() == QMetaType::QPixmap)
+        picture = qvariant_cast<QPixmap>(resource).size();
+    else
+        return resource.toByteArray().isEmpty();
+    return picture.width() <= 1 && picture.height() <= 1;
 }
 
 // Where the anchor with this target lies in the browser's viewport.
@@ -83,7 +104,13 @@ private slots:
     void failureShowsOneMessagePerCall_data();
     void failureShowsOneMessagePerCall();
     void relativeFileFoundBesideTheExecutable();
-    void currentFolderComesBeforeTheExecutablesFolder();
+    void relativeNamesAreLookedForBesideTheProgramOnly();
+    void helpInTheWorkingFolderIsNotOpened();
+    void helpFileThatIsNoRegularFileFails_data();
+    void helpFileThatIsNoRegularFileFails();
+    void namesOutsideTheFileGiveNothing_data();
+    void namesOutsideTheFileGiveNothing();
+    void buildWritesTheStandardHeaderAndChmcmdsStillOpens();
     void topicsAreTakenApart_data();
     void topicsAreTakenApart();
     void chmFileRefusesFoldersAndUnknownObjects();
@@ -101,7 +128,12 @@ void HelpTest::initTestCase() {
 void HelpTest::init() {
     messages_.clear();
     shell::setMessageSink([this](const QString& text) { messages_ << text; });
-    // The program runs in its own folder, where help/phones.chm lies.
+    // The shipped help beside the program, as in a build or an unpacked copy.
+    QVERIFY(QDir().mkpath(QFileInfo(helpBesideProgram()).absolutePath()));
+    QFile::remove(helpBesideProgram());
+    QVERIFY(QFile::copy(kBuiltHelp, helpBesideProgram()));
+    // The working folder holds a sound help/phones.chm too, which must never
+    // be what is shown.
     QVERIFY(QDir::setCurrent(QStringLiteral(TELVARIX_BINARY_DIR)));
 }
 
@@ -110,6 +142,7 @@ void HelpTest::cleanup() {
         viewer->close();
     shell::setMessageSink({});
     QDir::setCurrent(startFolder_);
+    QDir(QFileInfo(helpBesideProgram()).absolutePath()).removeRecursively();
 }
 
 void HelpTest::startPageShownFromTheBuiltFile() {
@@ -125,10 +158,10 @@ void HelpTest::startPageShownFromTheBuiltFile() {
     for (const char* tab : {"Города", "Операторы мобильной связи", "Страны мира", "Знакомые"})
         QVERIFY2(text.contains(QString::fromUtf8(tab)), tab);
     // The picture and the style sheet come out of the help file too.
-    QVERIFY(
-        !browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("telvarix32.png")))
-             .toByteArray()
-             .isEmpty());
+    QCOMPARE(qvariant_cast<QImage>(browser->loadResource(QTextDocument::ImageResource,
+                                                         QUrl(QStringLiteral("telvarix32.png"))))
+                 .size(),
+             QSize(32, 32));
     QVERIFY(
         browser->loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("style.css")))
             .toByteArray()
@@ -194,10 +227,9 @@ void HelpTest::addressesOutsideTheFileGoToTheDesktop() {
 
     QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("http://example.invalid/phone/"))});
     QCOMPARE(browser->source(), QUrl(QStringLiteral("chm:/startup.html")));
-    QVERIFY(browser
-                ->loadResource(QTextDocument::ImageResource,
-                               QUrl(QStringLiteral("file:///usr/share/pixmaps/debian-logo.png")))
-                .isNull());
+    QVERIFY(isNothing(
+        browser->loadResource(QTextDocument::ImageResource,
+                              QUrl(QStringLiteral("file:///usr/share/pixmaps/debian-logo.png")))));
 }
 
 void HelpTest::missingPageFallsBackToTheStartPage() {
@@ -225,16 +257,11 @@ void HelpTest::failureShowsOneMessagePerCall_data() {
 
 void HelpTest::failureShowsOneMessagePerCall() {
     QFETCH(QString, fixture);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    QVERIFY(QFile::remove(helpBesideProgram()));
     if (fixture == QLatin1String("garbage"))
-        QVERIFY(writeFile(folder.filePath(QStringLiteral("help/phones.chm")),
-                          "<html>not compiled</html>"));
+        QVERIFY(writeFile(helpBesideProgram(), "<html>not compiled</html>"));
     else if (fixture == QLatin1String("other-page-only"))
-        QVERIFY(compileHelpWithoutStartPage(folder.path()));
-    // Nothing beside the test program either.
-    QVERIFY(!QFileInfo::exists(QCoreApplication::applicationDirPath() + "/help/phones.chm"));
-    QVERIFY(QDir::setCurrent(folder.path()));
+        QVERIFY(compileHelpWithoutStartPage(helpBesideProgram()));
 
     shell::ShowHelp(shell::kStartTopic);
     QCOMPARE(messages_, QStringList{kFailure});
@@ -265,19 +292,128 @@ void HelpTest::relativeFileFoundBesideTheExecutable() {
              QStringLiteral("Значок в области уведомлений"));
 }
 
-void HelpTest::currentFolderComesBeforeTheExecutablesFolder() {
+void HelpTest::relativeNamesAreLookedForBesideTheProgramOnly() {
     QTemporaryDir besideProgram(QCoreApplication::applicationDirPath() + "/helpXXXXXX");
     QTemporaryDir current;
     QVERIFY(besideProgram.isValid() && current.isValid());
     const QString name = QFileInfo(besideProgram.path()).fileName() + QStringLiteral("/x.chm");
-    QVERIFY(writeFile(QCoreApplication::applicationDirPath() + "/" + name, "beside"));
     QVERIFY(QDir::setCurrent(current.path()));
+    QVERIFY(writeFile(current.filePath(name), "current"));
+    QCOMPARE(platform::locateHelpFile(name), std::nullopt);
+
+    QVERIFY(writeFile(QCoreApplication::applicationDirPath() + "/" + name, "beside"));
     QCOMPARE(platform::locateHelpFile(name),
              std::optional<QString>(QCoreApplication::applicationDirPath() + "/" + name));
-
-    QVERIFY(writeFile(current.filePath(name), "current"));
-    QCOMPARE(platform::locateHelpFile(name), std::optional<QString>(current.filePath(name)));
     QCOMPARE(platform::locateHelpFile(QStringLiteral("nothing/here.chm")), std::nullopt);
+}
+
+void HelpTest::helpInTheWorkingFolderIsNotOpened() {
+    // A sound help/phones.chm where the program was started, none beside it.
+    QVERIFY(QFileInfo(QDir::current().filePath(QStringLiteral("help/phones.chm"))).isFile());
+    QVERIFY(QFile::remove(helpBesideProgram()));
+
+    shell::ShowHelp(shell::kStartTopic);
+    QCOMPARE(messages_, QStringList{kFailure});
+    QVERIFY(!shell::helpViewer() || !shell::helpViewer()->isVisible());
+}
+
+void HelpTest::helpFileThatIsNoRegularFileFails_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("folder") << "folder";
+}
+
+void HelpTest::helpFileThatIsNoRegularFileFails() {
+    QFETCH(QString, kind);
+    const QString path = helpBesideProgram();
+    QVERIFY(QFile::remove(path));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else
+        QVERIFY(QDir().mkpath(path));
+
+    // Neither waits for a writer of the FIFO nor reads the device: both
+    // calls end at once with the usual box.
+    QVERIFY(!platform::ChmFile::open(path));
+    shell::ShowHelp(shell::kStartTopic);
+    QCOMPARE(messages_, QStringList{kFailure});
+    QVERIFY(!shell::helpViewer() || !shell::helpViewer()->isVisible());
+}
+
+void HelpTest::namesOutsideTheFileGiveNothing_data() {
+    // %1 is a folder of the test's own, outside the help file, that holds a
+    // picture and a style sheet.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    const int page = QTextDocument::HtmlResource;
+    const int picture = QTextDocument::ImageResource;
+    const int style = QTextDocument::StyleSheetResource;
+    QTest::newRow("page climbing out") << "../../../../etc/passwd" << page;
+    QTest::newRow("picture climbing out")
+        << "../../../../../../../../../../../../../../..%1/picture.png" << picture;
+    QTest::newRow("picture by absolute path") << "%1/picture.png" << picture;
+    QTest::newRow("style sheet by absolute path") << "%1/style.css" << style;
+    QTest::newRow("style sheet by file address") << "file://%1/style.css" << style;
+    QTest::newRow("picture of /dev/zero") << "file:///dev/zero" << picture;
+    QTest::newRow("page of /dev/zero") << "file:///dev/zero" << page;
+    QTest::newRow("picture not in the file") << "nothere.png" << picture;
+    QTest::newRow("style sheet not in the file") << "nothere.css" << style;
+}
+
+void HelpTest::namesOutsideTheFileGiveNothing() {
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    QImage planted(7, 5, QImage::Format_RGB32);
+    planted.fill(Qt::red);
+    QVERIFY(planted.save(outside.filePath(QStringLiteral("picture.png"))));
+    QVERIFY(writeFile(outside.filePath(QStringLiteral("style.css")), "p { color: red }"));
+    name = name.arg(outside.path());
+
+    platform::HelpViewer viewer;
+    QVERIFY(viewer.showTopic(QString::fromLatin1(shell::kStartTopic)));
+    QTextBrowser* browser = viewer.browser();
+    const QString startText = browser->toPlainText();
+    QTextDocument* document = browser->document();
+
+    QVERIFY(isNothing(browser->loadResource(type, QUrl(name))));
+    if (type == QTextDocument::ImageResource) {
+        // As a picture on the page: drawing the page loads it.
+        QTextCursor cursor(document);
+        cursor.insertImage(name);
+        (void)viewer.grab();
+        QVERIFY(isNothing(document->resource(type, QUrl(name))));
+    } else if (type == QTextDocument::StyleSheetResource) {
+        QVERIFY(isNothing(document->resource(type, QUrl(name))));
+    } else {
+        // As a link or a contents entry: the page shown stays.
+        browser->setSource(QUrl(name));
+        QCOMPARE(browser->source(), QUrl(QStringLiteral("chm:/startup.html")));
+        QCOMPARE(browser->toPlainText(), startText);
+    }
+}
+
+void HelpTest::buildWritesTheStandardHeaderAndChmcmdsStillOpens() {
+    QFile built(kBuiltHelp);
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    QByteArray bytes = built.readAll();
+    QVERIFY(bytes.size() > 0x38);
+    // The second GUID as the format has it, {7C01FD11-...}.
+    QCOMPARE(bytes.mid(0x18, 16).toHex(), QByteArray("10fd017caa7bd0119e0c00a0c922e6ec"));
+    QCOMPARE(bytes.mid(0x28, 16).toHex(), QByteArray("11fd017caa7bd0119e0c00a0c922e6ec"));
+
+    // The same file as chmcmd writes it, the first GUID twice, opens as well.
+    bytes[0x28] = 0x10;
+    QVERIFY(writeFile(helpBesideProgram(), bytes));
+    shell::ShowHelp(shell::kStartTopic);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(shell::helpViewer()->browser()->documentTitle(),
+             QStringLiteral("Telvarix: справочник телефонных кодов"));
+    QCOMPARE(shell::helpViewer()->contents()->topLevelItemCount(), 6);
 }
 
 void HelpTest::topicsAreTakenApart_data() {
