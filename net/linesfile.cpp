@@ -1,5 +1,7 @@
 #include "linesfile.h"
 
+#include "platform/regularfile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -27,25 +29,10 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 std::optional<std::vector<std::string>> readLinesFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const std::optional<std::string> bytes = platform::readRegularFile(path, kMaxLinesFile);
+    if (!bytes)
         return std::nullopt;
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return splitLines(bytes);
+    return splitLines(*bytes);
 }
 
 namespace {

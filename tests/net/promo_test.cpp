@@ -1,12 +1,15 @@
 #include "net/linesfile.h"
 #include "net/loadpromo.h"
 #include "net/promopicker.h"
+#include "promptly.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -112,6 +115,39 @@ TEST_F(PromoFile, MissingOrUnreadableLeavesTheList) {
     EXPECT_FALSE(net::LoadPromoFile(list, path()));
     EXPECT_EQ(list.snapshot()->size(), 1u);
     EXPECT_EQ(list.snapshot()->front().Caption, "kept");
+}
+
+// What an activation reads is a regular file of at most 1 MB: a FIFO (with no
+// writer, so that opening it would wait), a link to /dev/zero or a larger
+// file is refused at once, unread, and the messages stay.
+TEST_F(PromoFile, OnlyARegularFileWithinTheCapIsRead) {
+    const std::string message = "Caption\r\nText\r\nhttp://x/\r\n";
+    std::string full = message;
+    full.resize(net::kMaxLinesFile, 'x');
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        bool read;
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         false},
+        {"one byte past 1 MB",
+         [&](const std::string& p) { std::ofstream(p, std::ios::binary) << full << 'x'; }, false},
+        {"1 MB", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << full; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path());
+        c.plant(path());
+        net::PromoList list;
+        list.replace({{"kept", "kept", "kept"}});
+        bool read = false;
+        nettest::finishesPromptly([&] { read = net::LoadPromoFile(list, path()); },
+                                  "reading the messages file");
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(list.snapshot()->front().Caption, c.read ? "Caption" : "kept");
+    }
 }
 
 TEST_F(PromoFile, WriteFailsTwiceIntoAMissingFolder) {
