@@ -1,5 +1,6 @@
 // Loading, building and searching generated data files of growing size.
 
+#include "core/datafile.h"
 #include "core/directory.h"
 #include "core/views.h"
 #include "platform/text.h"
@@ -172,6 +173,40 @@ void BM_SearchCountry(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The same town lines ended by LF, CR LF or a lone CR (which ends no line and
+// is dropped): reading must cost the same for each, whatever the line ends.
+void BM_ReadLineEnds(benchmark::State& state) {
+    static const char* const kEnds[] = {"\n", "\r\n", "\r"};
+    static const char* const kNames[] = {"LF", "CRLF", "CR"};
+    const char* end = kEnds[state.range(0)];
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "telvarix-bench-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(pattern.data());
+    const std::string path = (dir / "town.txt").string();
+    std::mt19937 rng(7);
+    std::size_t bytes = 0;
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < int(state.range(1)); ++i) {
+            const std::string line =
+                platform::utf8ToCp1251("Область " + std::to_string(i % 97) + "#Район " +
+                                       word(rng, 2) + "#" + word(rng, 3) + "#" +
+                                       std::to_string(rng() % 100000)) +
+                end;
+            out << line;
+            bytes += line.size();
+        }
+    }
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        benchmark::DoNotOptimize(core::readDataFile(path, [&](std::string_view) { ++lines; }));
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetLabel(kNames[state.range(0)]);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+    std::filesystem::remove_all(dir);
+}
+
 #define SIZES RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity()
 
 BENCHMARK(BM_LoadBuildTown)->SIZES;
@@ -181,5 +216,9 @@ BENCHMARK(BM_SearchTown)->SIZES;
 BENCHMARK(BM_SearchTownSelective)->SIZES;
 BENCHMARK(BM_SearchMobile)->SIZES;
 BENCHMARK(BM_SearchCountry)->SIZES;
+BENCHMARK(BM_ReadLineEnds)
+    ->ArgsProduct({{0, 1, 2}, {300000}})
+    ->ArgNames({"ends", "lines"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

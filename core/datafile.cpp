@@ -1,8 +1,7 @@
 #include "datafile.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace core {
@@ -18,24 +17,27 @@ public:
 
     // False once a Ctrl-Z has ended the file.
     bool feed(std::string_view chunk) {
-        while (!chunk.empty()) {
+        Next lf('\n'), cr('\r'), ctrlZ(kCtrlZ);
+        std::size_t at = 0;
+        while (at < chunk.size()) {
             if (pendingCr_) {
                 pendingCr_ = false;
-                if (chunk.front() == '\n') {
+                if (chunk[at] == '\n') {
                     endLine();
-                    chunk.remove_prefix(1);
+                    ++at;
                     continue;
                 }
                 // A CR that no LF follows is dropped.
             }
             // The plain bytes up to the next one that means something go
             // to the line in one piece.
-            const std::size_t special = nextSpecial(chunk);
-            take(chunk.substr(0, special));
+            const std::size_t special =
+                std::min({lf.from(chunk, at), cr.from(chunk, at), ctrlZ.from(chunk, at)});
+            take(chunk.substr(at, special - at));
             if (special == chunk.size())
                 return true;
             const char c = chunk[special];
-            chunk.remove_prefix(special + 1);
+            at = special + 1;
             if (c == kCtrlZ) {
                 finish();
                 ended_ = true;
@@ -57,15 +59,28 @@ public:
     }
 
 private:
-    // Where the next LF, CR or Ctrl-Z stands; the size when there is none.
-    static std::size_t nextSpecial(std::string_view chunk) {
-        const char* begin = chunk.data();
-        std::size_t end = chunk.size();
-        for (char c : {'\n', '\r', kCtrlZ})
-            if (const void* at = std::memchr(begin, c, end))
-                end = static_cast<std::size_t>(static_cast<const char*>(at) - begin);
-        return end;
-    }
+    // Where one byte next stands in a piece. A place found is kept until the
+    // reading has passed it, so each byte of the piece is looked at once for
+    // each of the bytes that matter, however many lines end in another one.
+    class Next {
+    public:
+        explicit Next(char byte) : byte_(byte) {}
+        // The first place at or after `at`; the piece's size when none.
+        std::size_t from(std::string_view chunk, std::size_t at) {
+            if (found_ < at || found_ == kUnknown) {
+                const void* hit = std::memchr(chunk.data() + at, byte_, chunk.size() - at);
+                found_ =
+                    hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - chunk.data())
+                        : chunk.size();
+            }
+            return found_;
+        }
+
+    private:
+        static constexpr std::size_t kUnknown = std::size_t(-1);
+        char byte_;
+        std::size_t found_ = kUnknown;
+    };
 
     // Only the first kMaxLine characters of a line count.
     void take(std::string_view bytes) {
@@ -123,25 +138,35 @@ void readDataBytes(std::string_view bytes, const std::function<void(std::string_
     splitter.finish();
 }
 
-bool readDataFile(const std::string& path, const std::function<void(std::string_view)>& accept) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
+bool readDataFile(platform::RegularFile& file,
+                  const std::function<void(std::string_view)>& accept) {
+    if (file.size() > kMaxDataFile)
         return false;
     LineSplitter splitter(accept);
     std::vector<char> buffer(1 << 16);
+    std::uint64_t total = 0;
     for (;;) {
-        std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
-        if (got > 0 && !splitter.feed(std::string_view(buffer.data(), got)))
-            return true;
-        if (got < buffer.size()) {
-            // A line cut short by the error is not handed on.
-            if (std::ferror(file.get()))
-                return false;
+        const std::ptrdiff_t got = file.read(buffer.data(), buffer.size());
+        // A line cut short by the error is not handed on.
+        if (got < 0)
+            return false;
+        if (got == 0)
             break;
-        }
+        // A file that grows past the cap while it is read fails as it would
+        // have at the start.
+        total += static_cast<std::uint64_t>(got);
+        if (total > kMaxDataFile)
+            return false;
+        if (!splitter.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return true;
     }
     splitter.finish();
     return true;
+}
+
+bool readDataFile(const std::string& path, const std::function<void(std::string_view)>& accept) {
+    std::optional<platform::RegularFile> file = platform::RegularFile::open(path);
+    return file && readDataFile(*file, accept);
 }
 
 } // namespace core

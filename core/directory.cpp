@@ -1,10 +1,12 @@
 #include "directory.h"
 
 #include "core/datafile.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -20,14 +22,13 @@ namespace {
 class ReadLines {
 public:
     bool read(const std::string& path) {
+        std::optional<platform::RegularFile> file = platform::RegularFile::open(path);
+        if (!file || file->size() > kMaxDataFile)
+            return false;
         // Room for the whole file at once; the lines can only be shorter.
-        std::error_code error;
-        const auto size = std::filesystem::file_size(path, error);
-        if (!error && size < (std::uintmax_t(1) << 32)) {
-            bytes_.reserve(static_cast<std::size_t>(size));
-            ends_.reserve(static_cast<std::size_t>(size / 16));
-        }
-        return readDataFile(path, [&](std::string_view line) {
+        bytes_.reserve(static_cast<std::size_t>(file->size()));
+        ends_.reserve(static_cast<std::size_t>(file->size() / 16));
+        return readDataFile(*file, [&](std::string_view line) {
             bytes_.append(line);
             ends_.push_back(bytes_.size());
         });

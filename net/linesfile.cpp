@@ -1,9 +1,14 @@
 #include "linesfile.h"
 
+#include "platform/regularfile.h"
+#include "platform/savetemp.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace net {
@@ -27,25 +32,10 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 std::optional<std::vector<std::string>> readLinesFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const std::optional<std::string> bytes = platform::readRegularFile(path, kMaxLinesFile);
+    if (!bytes)
         return std::nullopt;
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return splitLines(bytes);
+    return splitLines(*bytes);
 }
 
 namespace {
@@ -68,6 +58,24 @@ std::string tempNameFor(const std::string& path) {
     return path + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
 }
 
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A name tempNameFor gives beside the file: its name + ".<pid>.<n>.tmp".
+bool isTempName(std::string_view file, std::string_view entry) {
+    constexpr std::string_view kTail = ".tmp";
+    if (entry.size() <= file.size() + kTail.size() || entry.substr(0, file.size()) != file ||
+        entry[file.size()] != '.' || !entry.ends_with(kTail))
+        return false;
+    const std::string_view numbers =
+        entry.substr(file.size() + 1, entry.size() - file.size() - 1 - kTail.size());
+    const std::size_t dot = numbers.find('.');
+    return dot != std::string_view::npos && allDigits(numbers.substr(0, dot)) &&
+           allDigits(numbers.substr(dot + 1));
+}
+
 } // namespace
 
 bool writeLinesFile(const std::string& path, const std::vector<std::string>& lines) {
@@ -76,16 +84,27 @@ bool writeLinesFile(const std::string& path, const std::vector<std::string>& lin
         bytes += line;
         bytes += "\r\n";
     }
-    std::string temp = tempNameFor(path);
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::filesystem::path where(path);
+    const std::string name = where.filename().string();
+    // Temporary files of earlier saves that were cut short go first; those
+    // of saves still under way, here or in another copy, are locked.
+    platform::removeLeftoverTemps(where.parent_path().string(),
+                                  [&](std::string_view entry) { return isTempName(name, entry); });
+    std::string temp;
+    const int fd = platform::makeLockedTemp(
+        [&](std::string& made) {
+            made = tempNameFor(path);
+            return open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        },
+        temp);
     if (fd < 0)
         return false;
-    bool written = writeAll(fd, bytes);
+    // Renamed while still open and so locked: until then it is in use.
+    bool written = writeAll(fd, bytes) && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!written)
+        unlink(temp.c_str());
     written = close(fd) == 0 && written;
-    if (written && std::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    unlink(temp.c_str());
-    return false;
+    return written;
 }
 
 bool writeLinesFileRetrying(const std::string& path, const std::vector<std::string>& lines,

@@ -4,6 +4,7 @@
 
 #include "stopsignal.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +16,19 @@ namespace net {
 // line end counts; a line end at the very end adds no empty line.
 std::vector<std::string> splitLines(std::string_view text);
 
-// The lines of a file; nothing when it cannot be opened or read.
+// The largest messages file read; the server's file is a few hundred bytes.
+// It also bounds the lines a file can give.
+inline constexpr std::size_t kMaxLinesFile = std::size_t(1) << 20;
+
+// The lines of a file; nothing when it is no regular file of at most
+// kMaxLinesFile bytes (a FIFO, a device, a folder) or cannot be read.
 std::optional<std::vector<std::string>> readLinesFile(const std::string& path);
 
 // Replaces the file with the lines, each followed by CR LF. The lines go to a
 // new file beside it that then takes its name, so that a reader, or another
-// run writing at the same time, never meets a half-written file.
+// run writing at the same time, never meets a half-written file. Such new
+// files that a killed save left beside it are removed; those of saves still
+// under way are not.
 [[nodiscard]] bool writeLinesFile(const std::string& path, const std::vector<std::string>& lines);
 
 // The same, with one more try 200 ms after a failed one; false when both

@@ -17,8 +17,9 @@ std::vector<TPromoRecord> promoRecords(const std::vector<std::string>& lines);
 // FPromo becomes the messages of the lines; no lines empty it.
 void LoadPromo(PromoList& FPromo, const std::vector<std::string>& lines);
 
-// FPromo becomes the messages of the file. False when the file is missing or
-// cannot be read; FPromo then stays as it was.
+// FPromo becomes the messages of the file. False when the file is missing,
+// cannot be read, is no regular file or is past kMaxLinesFile; FPromo then
+// stays as it was.
 bool LoadPromoFile(PromoList& FPromo, const std::string& path);
 
 // Where the runs keep the messages: DataDir + "infa.txt".

@@ -1,5 +1,6 @@
 #include "profile.h"
 
+#include "savetemp.h"
 #include "text.h"
 
 #include <cerrno>
@@ -133,6 +134,20 @@ std::optional<std::uint32_t> parseDigits(std::string_view digits, int base) {
             return std::nullopt;
     }
     return static_cast<std::uint32_t>(value);
+}
+
+// The name mkostemp gives a save's temporary file: "." + the file's name +
+// "." + six letters or digits.
+bool isTempName(std::string_view file, std::string_view entry) {
+    constexpr std::size_t kRandom = 6;
+    const std::size_t prefix = file.size() + 2;
+    if (entry.size() != prefix + kRandom || entry[0] != '.' ||
+        entry.substr(1, file.size()) != file || entry[prefix - 1] != '.')
+        return false;
+    for (char c : entry.substr(prefix))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -353,8 +368,17 @@ bool Profile::prepareWrite() {
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
         return false;
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const std::string name = target.filename().string();
+    // Temporary files of earlier saves that were cut short go first.
+    removeLeftoverTemps(dir.string(),
+                        [&](std::string_view entry) { return isTempName(name, entry); });
+    std::string temp;
+    const int fd = makeLockedTemp(
+        [&](std::string& path) {
+            path = (dir / ("." + name + ".XXXXXX")).string();
+            return ::mkostemp(path.data(), O_CLOEXEC);
+        },
+        temp);
     if (fd < 0)
         return false;
     // The new file gets the old one's permissions; a new one stays private (0600).
@@ -393,25 +417,27 @@ bool Profile::flush() {
     }
     if (!prepareWrite())
         return false;
-    const bool written = writeAll(tempFd_, serialize()) && ::fsync(tempFd_) == 0;
-    const bool closed = ::close(tempFd_) == 0;
-    tempFd_ = -1;
-    if (!written || !closed || ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+    // Renamed while still open, so that its lock tells any cleaner that it
+    // is in use until it no longer has its temporary name.
+    if (!writeAll(tempFd_, serialize()) || ::fsync(tempFd_) != 0 ||
+        ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
         discardTemp();
         return false;
     }
     tempPath_.clear();
+    (void)::close(tempFd_);
+    tempFd_ = -1;
     dirty_ = false;
     return true;
 }
 
 void Profile::discardTemp() {
-    if (tempFd_ >= 0)
-        ::close(tempFd_);
-    tempFd_ = -1;
     if (!tempPath_.empty())
         ::unlink(tempPath_.c_str());
     tempPath_.clear();
+    if (tempFd_ >= 0)
+        ::close(tempFd_);
+    tempFd_ = -1;
 }
 
 } // namespace platform

@@ -42,7 +42,9 @@ std::optional<int> parseInteger(std::string_view text);
 // One settings file, loaded once. Edits are made in memory and written to the
 // file in one piece by flush() (or when the object goes), through a new file
 // in the same folder that then replaces the old one, so that a save of many
-// values costs one write and a crash never leaves half a file.
+// values costs one write and a crash never leaves half a file. The new files
+// that killed saves left there are removed by the next save; those of saves
+// still under way are not.
 class Profile {
 public:
     // A file that is not there reads as empty.

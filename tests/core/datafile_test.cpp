@@ -1,6 +1,8 @@
 #include "core/datafile.h"
+#include "fixture.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,32 @@ TEST(ReadDataFile, LineEnds) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(readAll(c.bytes), c.want) << testing::PrintToString(c.bytes);
+}
+
+// A file is read in pieces: a line end, a CR LF cut in two, a long line or
+// a Ctrl-Z on a piece's edge reads as it does in one piece.
+TEST(ReadDataFile, PiecesReadAsOne) {
+    std::mt19937 rng(12);
+    const char* const ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\n\r"};
+    std::string bytes;
+    // A CR LF across the first edge, a long line across the second.
+    bytes += std::string((1 << 16) - 1 - 3, 'a') + "#1#\r\n";
+    bytes += std::string(1 << 16, 'b') + "\n";
+    while (bytes.size() < (5u << 16)) {
+        bytes += "R" + std::to_string(rng() % 1000) + "#" + std::string(rng() % 300, 'x');
+        bytes += ends[rng() % std::size(ends)];
+    }
+    fixture::DataDir data;
+    std::string cut = bytes;
+    cut[3 << 16] = 26;
+    for (const std::string& file : {bytes, cut}) {
+        data.writeBytes("town.txt", file);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(core::readDataFile(data.dir() + "town.txt",
+                                       [&](std::string_view l) { lines.emplace_back(l); }));
+        EXPECT_EQ(lines, readAll(file));
+        EXPECT_GT(lines.size(), 300u);
+    }
 }
 
 TEST(ReadDataFile, MissingFileFails) {

@@ -1,12 +1,17 @@
+#include "../leftovers.h"
 #include "net/linesfile.h"
 #include "net/loadpromo.h"
 #include "net/promopicker.h"
+#include "promptly.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -112,6 +117,90 @@ TEST_F(PromoFile, MissingOrUnreadableLeavesTheList) {
     EXPECT_FALSE(net::LoadPromoFile(list, path()));
     EXPECT_EQ(list.snapshot()->size(), 1u);
     EXPECT_EQ(list.snapshot()->front().Caption, "kept");
+}
+
+// What an activation reads is a regular file of at most 1 MB: a FIFO (with no
+// writer, so that opening it would wait), a link to /dev/zero or a larger
+// file is refused at once, unread, and the messages stay.
+TEST_F(PromoFile, OnlyARegularFileWithinTheCapIsRead) {
+    const std::string message = "Caption\r\nText\r\nhttp://x/\r\n";
+    std::string full = message;
+    full.resize(net::kMaxLinesFile, 'x');
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        bool read;
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         false},
+        {"one byte past 1 MB",
+         [&](const std::string& p) { std::ofstream(p, std::ios::binary) << full << 'x'; }, false},
+        {"1 MB", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << full; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path());
+        c.plant(path());
+        net::PromoList list;
+        list.replace({{"kept", "kept", "kept"}});
+        bool read = false;
+        nettest::finishesPromptly([&] { read = net::LoadPromoFile(list, path()); },
+                                  "reading the messages file");
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(list.snapshot()->front().Caption, c.read ? "Caption" : "kept");
+    }
+}
+
+// A save killed half-way leaves its temporary file; the next save of
+// infa.txt removes it, but not one that a live save holds, nor anything else.
+TEST_F(PromoFile, LeftoversOfInterruptedSavesGoAtTheNextSave) {
+    using testleftovers::plant;
+    plant(dir_ / "infa.txt.4242.0.tmp", std::string(1 << 20, 'x'));
+    plant(dir_ / "infa.txt.1.17.tmp");
+    testleftovers::LiveSave live(dir_ / "infa.txt.4243.3.tmp");
+    ASSERT_TRUE(live.locked());
+    const std::vector<std::string> others = {
+        "infa.txt.tmp",      "infa.txt.1.tmp",  "infa.txt.a.1.tmp",
+        "infa.txt.1.2.tmp~", "infa.txt.1..tmp", "xinfa.txt.1.2.tmp",
+        "other.txt.1.2.tmp", "infa.txt.bak",    ".infa.txt.AbCdEf",
+    };
+    for (const std::string& name : others)
+        plant(dir_ / name);
+    // Named like a leftover but no regular file: a link to a file elsewhere,
+    // a folder.
+    fs::create_directory(dir_ / "elsewhere");
+    plant(dir_ / "elsewhere" / "target");
+    fs::create_symlink(dir_ / "elsewhere" / "target", dir_ / "infa.txt.5.5.tmp");
+    fs::create_directory(dir_ / "infa.txt.6.6.tmp");
+
+    ASSERT_TRUE(net::writeLinesFile(path(), {"a", "b"}));
+    std::vector<std::string> want = others;
+    want.insert(want.end(), {"elsewhere", "infa.txt", "infa.txt.4243.3.tmp", "infa.txt.5.5.tmp",
+                             "infa.txt.6.6.tmp"});
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(testleftovers::namesIn(dir_), want);
+    EXPECT_TRUE(fs::exists(dir_ / "elsewhere" / "target"));
+    EXPECT_EQ(bytes(), "a\r\nb\r\n");
+}
+
+// Several runs save infa.txt at once: each save's temporary file is its own
+// until it takes the file's name, so every save goes through, and none is
+// left behind.
+TEST_F(PromoFile, SavesAtOnceNeverRemoveEachOther) {
+    constexpr int kRuns = 8, kSaves = 200;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> runs;
+    for (int r = 0; r < kRuns; ++r)
+        runs.emplace_back([&, r] {
+            for (int i = 0; i < kSaves; ++i)
+                if (!net::writeLinesFile(path(), {"run " + std::to_string(r), std::to_string(i)}))
+                    ++failed;
+        });
+    for (auto& run : runs)
+        run.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(testleftovers::namesIn(dir_), std::vector<std::string>{"infa.txt"});
 }
 
 TEST_F(PromoFile, WriteFailsTwiceIntoAMissingFolder) {

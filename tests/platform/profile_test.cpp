@@ -1,5 +1,7 @@
+#include "../leftovers.h"
 #include "platform/profile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -326,6 +328,62 @@ TEST(Profile, LinkedFileStaysALink) {
     }
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readFile(real), "[Main]\nk=2\n");
+}
+
+// A save killed half-way leaves its temporary file beside the settings file;
+// the next save removes it, but not one that a live save (another copy of the
+// program) holds, nor anything else.
+TEST(Profile, LeftoversOfInterruptedSavesGoAtTheNextSave) {
+    using testleftovers::plant;
+    TempDir dir;
+    const fs::path file = dir.path() / "kvPhone.ini";
+    writeFile(file, "[Main]\nk=1\n");
+    plant(dir.path() / ".kvPhone.ini.Ab3xYz", std::string(1 << 20, 'x'));
+    plant(dir.path() / ".kvPhone.ini.000000");
+    testleftovers::LiveSave live(dir.path() / ".kvPhone.ini.Q1w2E3");
+    ASSERT_TRUE(live.locked());
+    const std::vector<std::string> others = {
+        "kvPhone.ini.Ab3xYz", ".kvPhone.ini.Ab3xY", ".kvPhone.ini.Ab3xYz7", ".kvPhone.ini.Ab-xYz",
+        ".other.ini.Ab3xYz",  ".kvPhone.ini~",      "kvPhone.ini.1.2.tmp",
+    };
+    for (const std::string& name : others)
+        plant(dir.path() / name);
+    // Named like a leftover but no regular file: a link to a file elsewhere,
+    // a folder.
+    fs::create_directory(dir.path() / "elsewhere");
+    plant(dir.path() / "elsewhere" / "target");
+    fs::create_symlink(dir.path() / "elsewhere" / "target", dir.path() / ".kvPhone.ini.LiNk00");
+    fs::create_directory(dir.path() / ".kvPhone.ini.Folder");
+
+    {
+        platform::Profile profile(file.string());
+        ASSERT_TRUE(profile.writeString("Main", "k", "2"));
+        ASSERT_TRUE(profile.flush());
+    }
+    std::vector<std::string> want = others;
+    want.insert(want.end(), {".kvPhone.ini.Folder", ".kvPhone.ini.LiNk00", ".kvPhone.ini.Q1w2E3",
+                             "elsewhere", "kvPhone.ini"});
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(testleftovers::namesIn(dir.path()), want);
+    EXPECT_TRUE(fs::exists(dir.path() / "elsewhere" / "target"));
+    EXPECT_EQ(readFile(file), "[Main]\nk=2\n");
+}
+
+// Two copies of the program save at once: the first has begun its save when
+// the second saves, and the first's save still goes through.
+TEST(Profile, ASaveUnderWayIsNotALeftover) {
+    TempDir dir;
+    const fs::path file = dir.path() / "kvPhone.ini";
+    platform::Profile first(file.string());
+    ASSERT_TRUE(first.writeString("Main", "first", "1"));
+    {
+        platform::Profile second(file.string());
+        ASSERT_TRUE(second.writeString("Main", "second", "1"));
+        ASSERT_TRUE(second.flush());
+    }
+    ASSERT_TRUE(first.flush());
+    EXPECT_EQ(readFile(file), "[Main]\nfirst=1\n");
+    EXPECT_EQ(testleftovers::namesIn(dir.path()), std::vector<std::string>{"kvPhone.ini"});
 }
 
 TEST(Profile, SettingsFileLocation) {
