@@ -21,10 +21,6 @@
 
 namespace net {
 
-// The most bytes of the messages file: the body fetched for it and the file
-// its lines make, each written with CR LF. A list of messages is a few lines;
-// one past this is none, and the file is not read past it either.
-inline constexpr std::size_t kMaxMessagesFile = 1u << 20;
 // The most bytes of the version file's body: the version text is a number
 // of which 255 characters are used.
 inline constexpr std::size_t kMaxVersionBody = 64u << 10;

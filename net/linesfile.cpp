@@ -32,7 +32,7 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 std::optional<std::vector<std::string>> readLinesFile(const std::string& path) {
-    const std::optional<std::string> bytes = platform::readRegularFile(path, kMaxLinesFile);
+    const std::optional<std::string> bytes = platform::readRegularFile(path, kMaxMessagesFile);
     if (!bytes)
         return std::nullopt;
     return splitLines(*bytes);

@@ -16,12 +16,13 @@ namespace net {
 // line end counts; a line end at the very end adds no empty line.
 std::vector<std::string> splitLines(std::string_view text);
 
-// The largest messages file read; the server's file is a few hundred bytes.
-// It also bounds the lines a file can give.
-inline constexpr std::size_t kMaxLinesFile = std::size_t(1) << 20;
+// The most bytes of the messages file: the body fetched for it, the file its
+// lines make when written with CR LF, and the file read back. The server's
+// file is a few hundred bytes; the cap also bounds the lines a file gives.
+inline constexpr std::size_t kMaxMessagesFile = std::size_t(1) << 20;
 
 // The lines of a file; nothing when it is no regular file of at most
-// kMaxLinesFile bytes (a FIFO, a device, a folder) or cannot be read.
+// kMaxMessagesFile bytes (a FIFO, a device, a folder) or cannot be read.
 std::optional<std::vector<std::string>> readLinesFile(const std::string& path);
 
 // Replaces the file with the lines, each followed by CR LF. The lines go to a

@@ -18,7 +18,7 @@ std::vector<TPromoRecord> promoRecords(const std::vector<std::string>& lines);
 void LoadPromo(PromoList& FPromo, const std::vector<std::string>& lines);
 
 // FPromo becomes the messages of the file. False when the file is missing,
-// cannot be read, is no regular file or is past kMaxLinesFile; FPromo then
+// cannot be read, is no regular file or is past kMaxMessagesFile; FPromo then
 // stays as it was.
 bool LoadPromoFile(PromoList& FPromo, const std::string& path);
 

@@ -125,7 +125,7 @@ TEST_F(PromoFile, MissingOrUnreadableLeavesTheList) {
 TEST_F(PromoFile, OnlyARegularFileWithinTheCapIsRead) {
     const std::string message = "Caption\r\nText\r\nhttp://x/\r\n";
     std::string full = message;
-    full.resize(net::kMaxLinesFile, 'x');
+    full.resize(net::kMaxMessagesFile, 'x');
     struct Case {
         const char* name;
         std::function<void(const std::string&)> plant;
