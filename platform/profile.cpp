@@ -1,5 +1,6 @@
 #include "profile.h"
 
+#include "regularfile.h"
 #include "savetemp.h"
 #include "text.h"
 
@@ -8,8 +9,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,16 +203,13 @@ void Profile::load() {
         unreadable_ = errno != ENOENT && errno != ENOTDIR;
         return;
     }
-    std::ifstream in(path_, std::ios::binary);
-    if (!S_ISREG(st.st_mode) || !in) {
+    // Anything but a regular file within the cap is left alone, never written over.
+    const std::optional<std::string> read = readRegularFile(path_, kMaxProfileFile);
+    if (!read) {
         unreadable_ = true;
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        unreadable_ = true;
-        return;
-    }
+    const std::string& text = *read;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);

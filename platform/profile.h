@@ -26,6 +26,10 @@ inline constexpr std::string_view kSettingsFileName = "kvPhone.ini";
 // Values longer than this are cut when read.
 inline constexpr std::size_t kMaxProfileValue = 2047;
 
+// A settings file larger than this is not read, and never written over: the
+// program's own histories are far from it.
+inline constexpr std::size_t kMaxProfileFile = std::size_t(256) << 20;
+
 // Where a profile of this name lives: a bare name is kept in the user's
 // configuration folder ($XDG_CONFIG_HOME, else ~/.config); a name with a
 // folder in it is used as it is.

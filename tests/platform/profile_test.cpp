@@ -289,6 +289,24 @@ TEST(Profile, UnreadableFileIsNotOverwritten) {
     EXPECT_EQ(readFile(file / "inside"), "keep");
 }
 
+// A FIFO would hold a plain open until someone writes to it (a hang fails
+// by ctest's timeout); a file past the cap is no settings file of ours.
+TEST(Profile, NoRegularFileWithinTheCapIsNeitherReadNorWrittenOver) {
+    TempDir dir;
+    const fs::path fifo = dir.path() / "fifo.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = dir.path() / "huge.ini";
+    writeFile(huge, "[Main]\nk=old\n");
+    fs::resize_file(huge, platform::kMaxProfileFile + 1);
+    for (const fs::path& file : {fifo, huge}) {
+        platform::Profile profile(file.string());
+        EXPECT_EQ(profile.readString("Main", "k"), std::nullopt) << file;
+        EXPECT_FALSE(profile.writeString("Main", "k", "v")) << file;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(fs::file_size(huge), platform::kMaxProfileFile + 1);
+}
+
 TEST(Profile, WriteMakesTheFolderAndReplacesTheFileWhole) {
     TempDir dir;
     const fs::path folder = dir.path() / "config" / "deeper";
