@@ -1,8 +1,8 @@
 #pragma once
 
-// An ordered list of data lines with a sorted flag. Lines are ordered and
-// compared by the user's locale collation with letter case ignored; two lines
-// are equal when that collation says so.
+// An ordered list of data lines with a sorted flag. Lines are ordered by the
+// user's locale collation with letter case ignored; two lines are equal when
+// they differ in letter case alone.
 
 #include <cstddef>
 #include <cstdint>

@@ -30,7 +30,10 @@ std::string upperCp1251(std::string_view bytes);
 
 // Comparison by the collation of the user's locale (LC_ALL, LC_COLLATE, LANG).
 enum class CaseRule {
-    Ignore, // letter case does not count: the holders' order and equality
+    // Letter case does not count, and nothing else is ignored: the holders'
+    // order and equality. Texts are equal only when their upper-cased bytes
+    // are; "№" and "No", or a no-break space and a space, differ.
+    Ignore,
     Respect // letter case counts: the order of tree nodes
 };
 
