@@ -4,6 +4,8 @@
 // user's locale collation with letter case ignored; two lines are equal when
 // they differ in letter case alone.
 
+#include "platform/text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -63,6 +65,10 @@ private:
         return {lines_.data() + r.lineOffset, r.lineSize};
     }
     std::string_view key(const Record& r) const { return {keys_.data() + r.keyOffset, r.keySize}; }
+    // The holder's order: by the keys, ties broken by the upper-cased lines.
+    int compare(const Record& a, const Record& b) const {
+        return platform::compareIgnoringCase(key(a), text(a), key(b), text(b));
+    }
     Record store(std::string_view line);
     Record store(std::string_view line, std::string_view key);
     std::vector<Record> storeAll(const std::vector<std::string_view>& lines);

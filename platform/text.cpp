@@ -112,9 +112,9 @@ struct Collators {
         if (U_FAILURE(status))
             throw std::runtime_error("cannot open the collation of " + locale);
         // Secondary strength: letters and accents count, case does not. It
-        // also calls equal what differs in more than case ("№" and "No", a
+        // also weighs alike what differs in more than case ("№" and "No", a
         // no-break space and a space, ignorable controls); the upper-cased
-        // bytes that follow its key tell those apart.
+        // bytes tell those apart (compareIgnoringCase).
         ucol_setStrength(ignoreCase, UCOL_SECONDARY);
         status = U_ZERO_ERROR;
         respectCase = ucol_open(locale.c_str(), &status);
@@ -330,11 +330,11 @@ const PrimaryHash* primaryHash() {
 
 namespace {
 
-// Appends the collator's key of the text to the buffer. The collator writes
-// into the scratch buffer, which like the u16 one is reused from key to key:
-// the key's room is not cleared for every text.
-void appendCollatorKey(const UCollator* coll, std::string_view cp1251, std::u16string& text,
-                       std::vector<uint8_t>& scratch, std::string& out) {
+// Appends the key of the text to the buffer. The collator writes into the
+// scratch buffer, which like the u16 one is reused from key to key: the key's
+// room is not cleared for every text.
+void appendKey(const UCollator* coll, std::string_view cp1251, std::u16string& text,
+               std::vector<uint8_t>& scratch, std::string& out) {
     const auto& table = codePage().toUnicode;
     text.resize(cp1251.size());
     for (std::size_t i = 0; i < cp1251.size(); ++i)
@@ -355,22 +355,6 @@ void appendCollatorKey(const UCollator* coll, std::string_view cp1251, std::u16s
                    static_cast<std::size_t>(need) - 1);
 }
 
-// The case-ignoring key is the collator's key, a zero byte, which no ICU key
-// holds, and the text upper-cased byte by byte. Texts the collator orders
-// apart keep its order, since the zero ends the shorter key where one key is
-// the other's start; texts it calls equal are ordered, and equal, by their
-// upper-cased bytes, so that letter case alone makes two texts equal.
-void appendKey(const UCollator* coll, CaseRule rule, std::string_view cp1251, std::u16string& text,
-               std::vector<uint8_t>& scratch, std::string& out) {
-    appendCollatorKey(coll, cp1251, text, scratch, out);
-    if (rule == CaseRule::Respect)
-        return;
-    out += '\0';
-    const auto& upper = codePage().upper;
-    for (char c : cp1251)
-        out += upper[static_cast<unsigned char>(c)];
-}
-
 // Lists shorter than twice this are keyed on the calling thread alone.
 constexpr std::size_t kKeysPerThread = 4096;
 
@@ -380,7 +364,7 @@ std::string collationKey(std::string_view cp1251, CaseRule rule) {
     std::string key;
     std::u16string text;
     std::vector<uint8_t> scratch;
-    appendKey(collators().get(rule), rule, cp1251, text, scratch, key);
+    appendKey(collators().get(rule), cp1251, text, scratch, key);
     return key;
 }
 
@@ -399,7 +383,7 @@ CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRul
         std::u16string text;
         std::vector<uint8_t> scratch;
         for (std::size_t i = first; i < last; ++i) {
-            appendKey(coll, rule, cp1251[i], text, scratch, part.keys);
+            appendKey(coll, cp1251[i], text, scratch, part.keys);
             part.ends.push_back(part.keys.size());
         }
     });
@@ -427,13 +411,24 @@ int collate(std::string_view a, std::string_view b, CaseRule rule) {
         ucol_strcoll(collators().get(rule), reinterpret_cast<const UChar*>(ua.data()),
                      static_cast<int32_t>(ua.size()), reinterpret_cast<const UChar*>(ub.data()),
                      static_cast<int32_t>(ub.size()));
-    if (r == UCOL_EQUAL && rule == CaseRule::Ignore) {
-        // Ordered as their keys are, by the upper-cased bytes.
-        const std::string ka = upperCp1251(a);
-        const std::string kb = upperCp1251(b);
-        return ka < kb ? -1 : (kb < ka ? 1 : 0);
-    }
+    if (r == UCOL_EQUAL && rule == CaseRule::Ignore)
+        return compareUpperCp1251(a, b);
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+int compareUpperCp1251(std::string_view a, std::string_view b) {
+    // Most ties are the same line twice.
+    if (a == b)
+        return 0;
+    const auto& upper = codePage().upper;
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ua = static_cast<unsigned char>(upper[static_cast<unsigned char>(a[i])]);
+        const auto ub = static_cast<unsigned char>(upper[static_cast<unsigned char>(b[i])]);
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 } // namespace platform

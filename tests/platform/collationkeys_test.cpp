@@ -28,9 +28,10 @@ TEST(CollationKeys, ManyAtOnceAsOneByOne) {
     EXPECT_TRUE(platform::collationKeys({}, platform::CaseRule::Ignore).ends.empty());
 }
 
-// Keys compare as their texts do, for both rules, over texts the collation
-// weighs alike in odd ways; with case ignored, two texts are equal exactly
-// when their upper-cased bytes are.
+// Keys compare as their texts do, for both rules (with case ignored, keys
+// and texts together), over texts the collation weighs alike in odd ways;
+// with case ignored, two texts are equal exactly when their upper-cased
+// bytes are.
 TEST(CollationKeys, CompareAsTheTexts) {
     const std::string alphabet =
         platform::utf8ToCp1251("аАёЁеЕ№NnoO .…Tt™") + std::string("\x01\xad\xa0", 3);
@@ -51,7 +52,11 @@ TEST(CollationKeys, CompareAsTheTexts) {
         for (std::size_t a = 0; a < texts.size(); ++a) {
             for (std::size_t b = 0; b < texts.size(); ++b) {
                 const int byText = platform::collate(texts[a], texts[b], rule);
-                ASSERT_EQ(byText, sign(keys[a].compare(keys[b])))
+                const int byKey =
+                    rule == platform::CaseRule::Ignore
+                        ? platform::compareIgnoringCase(keys[a], texts[a], keys[b], texts[b])
+                        : sign(keys[a].compare(keys[b]));
+                ASSERT_EQ(byText, byKey)
                     << testing::PrintToString(texts[a]) << " " << testing::PrintToString(texts[b]);
                 if (rule == platform::CaseRule::Ignore) {
                     const bool sameUpper =
