@@ -204,7 +204,7 @@ void LineHolder::assignKept(const std::vector<std::string_view>& lines,
         kLinesPerPiece);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Record& r = weighed[order[i]];
-        const bool first = i == 0 || compare(weighed[order[i - 1]], r) != 0;
+        const bool first = i == 0 || !equal(weighed[order[i - 1]], r);
         if (first && weighedKept[order[i]])
             records_.push_back(r);
     }
@@ -224,7 +224,7 @@ void LineHolder::mergePending() const {
         while (held != records_.end() && (order = compare(*held, r)) < 0)
             merged.push_back(*held++);
         const bool heldEqual = held != records_.end() && order == 0;
-        if (heldEqual || (lastAdded && compare(*lastAdded, r) == 0))
+        if (heldEqual || (lastAdded && equal(*lastAdded, r)))
             continue;
         merged.push_back(r);
         lastAdded = &r;

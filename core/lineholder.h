@@ -69,6 +69,9 @@ private:
     int compare(const Record& a, const Record& b) const {
         return platform::compareIgnoringCase(key(a), text(a), key(b), text(b));
     }
+    bool equal(const Record& a, const Record& b) const {
+        return platform::equalIgnoringCase(key(a), text(a), key(b), text(b));
+    }
     Record store(std::string_view line);
     Record store(std::string_view line, std::string_view key);
     std::vector<Record> storeAll(const std::vector<std::string_view>& lines);

@@ -61,6 +61,11 @@ inline int compareIgnoringCase(std::string_view keyA, std::string_view a, std::s
         return byKey < 0 ? -1 : 1;
     return compareUpperCp1251(a, b);
 }
+// compareIgnoringCase(...) == 0, cheaper where keys differ in length.
+inline bool equalIgnoringCase(std::string_view keyA, std::string_view a, std::string_view keyB,
+                              std::string_view b) {
+    return keyA == keyB && compareUpperCp1251(a, b) == 0;
+}
 
 // The keys of many texts at once, end to end in one buffer: key i is
 // keys[ends[i - 1] .. ends[i]) (from 0 for the first). A long list is
