@@ -7,7 +7,7 @@ std::uint32_t PromoPicker::Random(std::uint32_t n) {
     return static_cast<std::uint32_t>((std::uint64_t(seed_) * n) >> 32);
 }
 
-std::optional<TPromoRecord> PromoPicker::Timer1Timer(const PromoList& FPromo) {
+std::optional<TPromoRecord> PromoPicker::next(const PromoList& FPromo) {
     PromoList::Snapshot records = FPromo.snapshot();
     if (records->empty())
         return std::nullopt;

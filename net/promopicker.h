@@ -16,9 +16,9 @@ public:
     // s = (s * 134775813 + 1) mod 2^32, then floor(s * n / 2^32): 0 .. n-1.
     std::uint32_t Random(std::uint32_t n);
 
-    // The message Timer1Timer shows next; nothing, and no draw, while the
-    // list is empty: the strip then keeps what it shows.
-    std::optional<TPromoRecord> Timer1Timer(const PromoList& FPromo);
+    // The message the strip shows next, drawn from the list; nothing, and no
+    // draw, while the list is empty: the strip then keeps what it shows.
+    std::optional<TPromoRecord> next(const PromoList& FPromo);
 
 private:
     std::uint32_t seed_ = 0;

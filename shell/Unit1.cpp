@@ -771,7 +771,7 @@ void TfrmMain::FormActivate() {
 }
 
 void TfrmMain::Timer1Timer() {
-    const std::optional<net::TPromoRecord> record = picker_.Timer1Timer(FPromo);
+    const std::optional<net::TPromoRecord> record = picker_.next(FPromo);
     if (!record)
         return;
     lblCaption->setFullText(shell::fromCp1251(record->Caption));

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     net::PromoPicker picker;
     for (std::size_t i = 0; i < 1 + size % 8; ++i) {
-        std::optional<net::TPromoRecord> shown = picker.Timer1Timer(list);
+        std::optional<net::TPromoRecord> shown = picker.next(list);
         check(shown.has_value() == !records.empty());
         if (shown) {
             bool found = false;

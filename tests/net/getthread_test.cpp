@@ -387,7 +387,7 @@ TEST_F(Run, SeveralRunsWhileTheTimerPicks) {
     std::thread timer([&] {
         net::PromoPicker picker;
         do {
-            auto shown = picker.Timer1Timer(list);
+            auto shown = picker.next(list);
             ASSERT_TRUE(shown);
             auto whole = list.snapshot();
             ASSERT_TRUE(*whole == local || *whole == downloaded);

@@ -225,10 +225,10 @@ TEST(PromoPicker, FirstPicks) {
         net::PromoPicker picker;
         // An empty list draws nothing, so the order is the same after it.
         net::PromoList empty;
-        EXPECT_FALSE(picker.Timer1Timer(empty));
+        EXPECT_FALSE(picker.next(empty));
         std::vector<int> got;
         for (std::size_t i = 0; i < c.picks.size(); ++i) {
-            auto r = picker.Timer1Timer(list);
+            auto r = picker.next(list);
             ASSERT_TRUE(r);
             got.push_back((std::stoi(r->Caption.substr(4)) + 2) / 3);
         }
