@@ -61,42 +61,42 @@ public:
     // The first command-line argument, which the first show looks at.
     void setStartWord(const QString& word) { startWord_ = word; }
 
-    // Controls, named as the window's design names them.
-    QWidget* pnlPromo;
-    ElidedLabel* lblCaption;
-    ElidedLabel* lblText;
-    QTabWidget* pcMain;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QWidget* TabSheet3;
-    QWidget* TabSheet4;
-    HistoryBox* search;
-    HistoryBox* searchmobil;
-    HistoryBox* searchcountry;
-    HistoryBox* cbFindFriends;
-    QToolButton* btnFindTown;
-    QToolButton* btnFindMobil;
-    QToolButton* btnFindCountry;
-    QToolButton* btnFindFriends;
-    DirectoryTree* Tree;
-    DirectoryTree* Treemobil;
-    CountryGrid* StringGrid1;
-    DirectoryTree* treeFriends;
-    QWidget* Panel1;
-    QToolButton* RxSpeedButton1;
-    QToolButton* btnEdit;
-    QToolButton* RxSpeedButton2;
-    QLabel* lblInfo;
-    QLabel* lblSite;
-    QToolButton* btnAbout;
-    QToolButton* btnClose;
-    QSystemTrayIcon* RxTrayIcon1;
-    QMenu* PopupMenu1;
-    QAction* N1;
-    QAction* N2;
-    QAction* N3;
-    QAction* N4;
-    QTimer* Timer1;
+    // Controls, named as the window's design names them, with their roles.
+    QWidget* pnlPromo;            // the message strip at the top; a click opens the link
+    ElidedLabel* lblCaption;      // the message's caption
+    ElidedLabel* lblText;         // the message's text
+    QTabWidget* pcMain;           // the four directory tabs
+    QWidget* TabSheet1;           // the cities tab
+    QWidget* TabSheet2;           // the mobile operators tab
+    QWidget* TabSheet3;           // the countries tab
+    QWidget* TabSheet4;           // the acquaintances tab
+    HistoryBox* search;           // the cities' search box
+    HistoryBox* searchmobil;      // the mobile operators' search box
+    HistoryBox* searchcountry;    // the countries' search box
+    HistoryBox* cbFindFriends;    // the acquaintances' search box
+    QToolButton* btnFindTown;     // searches the cities
+    QToolButton* btnFindMobil;    // searches the operators
+    QToolButton* btnFindCountry;  // searches the countries
+    QToolButton* btnFindFriends;  // searches the acquaintances
+    DirectoryTree* Tree;          // the cities by region
+    DirectoryTree* Treemobil;     // the operators' prefixes by city
+    CountryGrid* StringGrid1;     // the countries and their codes
+    DirectoryTree* treeFriends;   // the acquaintances by group
+    QWidget* Panel1;              // the bottom strip of buttons and labels
+    QToolButton* RxSpeedButton1;  // reloads the four files and views
+    QToolButton* btnEdit;         // opens the active tab's file in the editor
+    QToolButton* RxSpeedButton2;  // opens the help
+    QLabel* lblInfo;              // the active tab's record count
+    QLabel* lblSite;              // opens the maker's support page, where new codes are
+    QToolButton* btnAbout;        // shows the About window
+    QToolButton* btnClose;        // ends the program
+    QSystemTrayIcon* RxTrayIcon1; // the notification-area icon
+    QMenu* PopupMenu1;            // the icon's menu
+    QAction* N1;                  // the icon menu's "restore", its default item
+    QAction* N2;                  // the icon menu's About item
+    QAction* N3;                  // the icon menu's separator
+    QAction* N4;                  // the icon menu's exit item
+    QTimer* Timer1;               // changes the strip's message every 10 seconds
 
     // The messages of the strip, replaced by the background runs.
     net::PromoList FPromo;
