@@ -35,32 +35,6 @@ private:
     }
 };
 
-// What a reload told and showed, less each banner, with its hiding, that
-// stood behind no message.
-std::vector<std::string> withoutIdleBanners(const std::vector<std::string>& calls) {
-    std::vector<std::string> out, stretch;
-    bool inBanner = false, told = false;
-    for (const std::string& call : calls) {
-        if (call.rfind("wait:", 0) == 0) {
-            inBanner = true;
-            told = false;
-            stretch = {call};
-        } else if (inBanner) {
-            stretch.push_back(call);
-            told = told || call.rfind("message:", 0) == 0;
-            if (call == "hide") {
-                if (!told)
-                    stretch = {stretch.begin() + 1, stretch.end() - 1};
-                out.insert(out.end(), stretch.begin(), stretch.end());
-                inBanner = false;
-            }
-        } else {
-            out.push_back(call);
-        }
-    }
-    return out;
-}
-
 std::vector<std::vector<std::string>> holders(const core::Directory& d) {
     return {fixture::lines(d.shTown), fixture::lines(d.shMobile), fixture::lines(d.shCountry),
             fixture::lines(d.shFriends)};
@@ -77,6 +51,9 @@ void writeAll(const fixture::DataDir& dir) {
 struct Case {
     const char* name;
     const char* missing; // a file taken away, or none
+    // What the play-back tells and shows: the banner of a load stays only
+    // where it stood behind a message.
+    std::vector<std::string> calls;
 };
 
 class PlayBack : public testing::TestWithParam<Case> {};
@@ -97,13 +74,9 @@ TEST_P(PlayBack, SameAsAReloadThen) {
     core::Directory played;
     Recorder got;
     ASSERT_TRUE(ahead.playBack(played, dir.dir(), got, got));
-    EXPECT_EQ(got.calls, withoutIdleBanners(expected.calls));
+    EXPECT_EQ(got.calls, GetParam().calls);
     EXPECT_EQ(got.trees, expected.trees);
     EXPECT_EQ(holders(played), holders(direct));
-    if (!GetParam().missing) {
-        EXPECT_EQ(got.calls, (std::vector<std::string>{"view:town", "view:mobile", "view:country",
-                                                       "view:friends"}));
-    }
     // The sorted flags came over too: a later reload drops what a first keeps.
     EXPECT_EQ(played.shTown.sorted(), direct.shTown.sorted());
     EXPECT_EQ(played.shMobile.sorted(), direct.shMobile.sorted());
@@ -113,11 +86,24 @@ TEST_P(PlayBack, SameAsAReloadThen) {
     EXPECT_TRUE(again.calls.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PlayBack,
-                         testing::Values(Case{"AllThere", nullptr},
-                                         Case{"MobileMissing", "mobile.txt"},
-                                         Case{"FriendsMissing", "friends.txt"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlayBack,
+    testing::Values(
+        Case{"AllThere", nullptr, {"view:town", "view:mobile", "view:country", "view:friends"}},
+        Case{"MobileMissing",
+             "mobile.txt",
+             {"wait:Загрузка кодов операторов мобильной связи",
+              "message:Не могу открыть файл со списком операторов мобильной связи", "hide",
+              "wait:Обновление деревьев", "view:town", "view:mobile",
+              "message:Не могу построить дерево кодов операторов мобильной связи", "view:country",
+              "view:friends", "hide"}},
+        Case{"FriendsMissing",
+             "friends.txt",
+             {"wait:Загрузка телефонов знакомых",
+              "message:Не могу открыть файл со списком знакомых", "hide",
+              "wait:Обновление деревьев", "view:town", "view:mobile", "view:country",
+              "view:friends", "message:Не могу построить дерево телефонов знакомых", "hide"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReloadAhead, ChangedOrOtherFolderIsNotPlayed) {
     struct Change {
