@@ -15,13 +15,11 @@ TEST(LineHolder, AppendsWhileUnsorted) {
     EXPECT_EQ(lines(h), (Lines{"в", "а", "б", "а", "А"}));
 }
 
+// Lines equal but for letter case stay, in the order they came.
 TEST(LineHolder, SortingKeepsEveryLine) {
-    auto h = fixture::holderOf({"в", "а", "Б", "а", "А"});
+    auto h = fixture::holderOf({"в", "а", "Б", "А", "а"});
     h.setSorted(true);
-    Lines got = lines(h);
-    ASSERT_EQ(got.size(), 5u);
-    EXPECT_EQ(got[4], "в");
-    EXPECT_EQ(got[3], "Б");
+    EXPECT_EQ(lines(h), (Lines{"а", "А", "а", "Б", "в"}));
 }
 
 TEST(LineHolder, SortedAddDropsLinesEqualIgnoringCase) {
