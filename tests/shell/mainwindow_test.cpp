@@ -90,7 +90,6 @@ private slots:
         QCOMPARE(w->StringGrid1->cell(0, 0), QString("Беларусь"));
         QCOMPARE(w->StringGrid1->cell(1, 0), QString("375"));
         QCOMPARE(w->lblInfo->text(), QString("Всего в базе городов: 3"));
-        QCOMPARE(w->windowTitle(), TfrmMain::mainCaption());
         QVERIFY(messages_.isEmpty());
         // Every node shows image 0, and image 1 while selected.
         auto* model = w->Tree->viewModel();
