@@ -3,6 +3,7 @@
 // Small fixtures of the core tests: a temporary data folder written in cp1251,
 // and recorders of what loading and building tell the user.
 
+#include "../tempfolder.h"
 #include "core/feedback.h"
 #include "core/lineholder.h"
 #include "core/views.h"
@@ -26,27 +27,19 @@ inline std::string utf8(std::string_view cp1251) {
 
 class DataDir {
 public:
-    DataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "telvarix-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~DataDir() { std::filesystem::remove_all(path_); }
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
-
     // The folder with its trailing separator, as the loaders take it.
-    std::string dir() const { return path_.string() + "/"; }
+    std::string dir() const { return folder_.dir(); }
     // Writes the UTF-8 text as cp1251 bytes.
     void write(const std::string& name, std::string_view utf8Text) const {
         writeBytes(name, cp(utf8Text));
     }
     void writeBytes(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
+        std::ofstream(folder_.path() / name, std::ios::binary) << bytes;
     }
-    void remove(const std::string& name) const { std::filesystem::remove(path_ / name); }
+    void remove(const std::string& name) const { std::filesystem::remove(folder_.path() / name); }
 
 private:
-    std::filesystem::path path_;
+    testfolder::TempFolder folder_{"telvarix-data"};
 };
 
 // Every call in order, as "wait:TEXT", "hide", "message:TEXT".

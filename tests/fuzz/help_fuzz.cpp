@@ -3,9 +3,9 @@
 // style sheet and pictures, and every page the contents and the pages link
 // to, laid out as the window would show them.
 
+#include "../tempfolder.h"
 #include "platform/desktop/chmfile.h"
 #include "platform/desktop/helpviewer.h"
-#include "scratchdir.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -97,7 +97,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QApplication app(*argc, *argv);
     // The offscreen platform's notes on every shown window are noise here.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    gPath = makeScratchDir("telvarix-help-fuzz") + "/phones.chm";
+    // The run's own folder for the file the target writes, kept until it ends.
+    static testfolder::TempFolder folder("telvarix-help-fuzz", /*inMemory=*/true);
+    gPath = folder.file("phones.chm");
     return 0;
 }
 

@@ -2,9 +2,9 @@
 // what was written reads back by the private-profile rules, before and after
 // the file is written and read again, and every other key reads as before.
 
+#include "../tempfolder.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "scratchdir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -125,7 +125,9 @@ std::optional<std::string> expected(const Edits& edits, const Pair& names,
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gFile = makeScratchDir("telvarix-profile-fuzz") + "/kvPhone.ini";
+    // The run's own folder for the file the target writes, kept until it ends.
+    static testfolder::TempFolder folder("telvarix-profile-fuzz", /*inMemory=*/true);
+    gFile = folder.file("kvPhone.ini");
     return 0;
 }
 

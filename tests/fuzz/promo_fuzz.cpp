@@ -2,10 +2,10 @@
 // LoadPromo makes of them, the strip's picks among them, and the local copy
 // written and read back.
 
+#include "../tempfolder.h"
 #include "net/linesfile.h"
 #include "net/loadpromo.h"
 #include "net/promopicker.h"
-#include "scratchdir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,7 +63,9 @@ void checkRecords(const std::vector<std::string>& lines,
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gPath = makeScratchDir("telvarix-promo-fuzz") + "/infa.txt";
+    // The run's own folder for the file the target writes, kept until it ends.
+    static testfolder::TempFolder folder("telvarix-promo-fuzz", /*inMemory=*/true);
+    gPath = folder.file("infa.txt");
     return 0;
 }
 

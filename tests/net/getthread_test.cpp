@@ -1,4 +1,5 @@
 #include "../proxyenvironment.h"
+#include "../tempfolder.h"
 #include "net/getthread.h"
 #include "net/loadpromo.h"
 #include "net/makerserver.h"
@@ -32,16 +33,6 @@ const std::string kMessages = "Caption one\nText one\nhttp://one/\nCaption two\n
 
 class Run : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("telvarix-run-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        dataDir_ = dir_.string() + "/";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     net::RunSetup setup(const std::string& proxyServer = "") const {
         auto registry = std::make_shared<PlantedRegistry>(PlantedRegistry::withProxy(proxyServer));
         return {dataDir_, server_.hostPort(), registry};
@@ -71,8 +62,9 @@ protected:
         return t;
     }
 
-    fs::path dir_;
-    std::string dataDir_;
+    testfolder::TempFolder folder_{"telvarix-run"};
+    const fs::path& dir_ = folder_.path();
+    const std::string dataDir_ = folder_.dir();
     ScriptServer server_;
     RecordingHost host_;
 };

@@ -1,4 +1,5 @@
 #include "../leftovers.h"
+#include "../tempfolder.h"
 #include "net/linesfile.h"
 #include "net/loadpromo.h"
 #include "net/promopicker.h"
@@ -78,22 +79,14 @@ TEST(SplitLines, LineEnds) {
 
 class PromoFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("telvarix-promo-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string path() const { return (dir_ / "infa.txt").string(); }
     std::string bytes() const {
         std::ifstream in(path(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path dir_;
+    testfolder::TempFolder folder_{"telvarix-promo"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(PromoFile, WrittenWithCrLfAfterEveryLineAndReadBack) {

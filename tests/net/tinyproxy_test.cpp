@@ -1,6 +1,7 @@
 // A real proxy between the run and the scripted server: tinyproxy, started by
 // the test on a loopback port with a configuration of its own.
 
+#include "../tempfolder.h"
 #include "net/getthread.h"
 #include "plantedregistry.h"
 #include "recordinghost.h"
@@ -125,9 +126,8 @@ TEST(Tinyproxy, RunThroughARealProxy) {
     std::string program = tinyproxyPath();
     if (program.empty())
         GTEST_SKIP() << "tinyproxy is not installed (Debian package tinyproxy)";
-    fs::path dir = fs::temp_directory_path() / ("telvarix-tinyproxy-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    testfolder::TempFolder folder("telvarix-tinyproxy");
+    const fs::path& dir = folder.path();
     {
         // tinyproxy takes its port from its configuration, so the port is
         // picked beforehand; one taken in between is picked anew.
@@ -165,7 +165,6 @@ TEST(Tinyproxy, RunThroughARealProxy) {
         EXPECT_EQ(host.offers.size(), 1u);
         EXPECT_TRUE(fs::exists(dir / "infa.txt"));
     }
-    fs::remove_all(dir);
 }
 
 } // namespace

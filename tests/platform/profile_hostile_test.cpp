@@ -2,9 +2,9 @@
 // megabyte, NUL bytes. Reading takes what the rules give, and a write keeps
 // every byte of the rest of the file.
 
+#include "../tempfolder.h"
 #include "platform/profile.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,19 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "profile-hostile-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -61,7 +48,7 @@ TEST(ProfileHostile, OddFilesReadByTheRulesAndSurviveAWrite) {
          "a" + nul + "b"},
         {"a count far out of range", "[Main]\nKey=99999999999999999999\n", "99999999999999999999"},
     };
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile-hostile");
     const fs::path file = dir.path() / "kvPhone.ini";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +71,7 @@ TEST(ProfileHostile, OddFilesReadByTheRulesAndSurviveAWrite) {
 
 // A value of 1 MB is written whole and read back cut to the profile's limit.
 TEST(ProfileHostile, LongValueWrittenWholeReadCut) {
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile-hostile");
     const fs::path file = dir.path() / "kvPhone.ini";
     const std::string mega(1 << 20, 'q');
     {

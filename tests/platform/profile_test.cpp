@@ -1,4 +1,5 @@
 #include "../leftovers.h"
+#include "../tempfolder.h"
 #include "platform/profile.h"
 
 #include <algorithm>
@@ -15,19 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "profile-test-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 void writeFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
@@ -93,7 +81,7 @@ TEST(Profile, ReadRules) {
         {"[\xcf\xee\xe8\xf1\xea]\nk=\xd1\xe0\xec\xe0\xf0\xe0\n", "\xef\xee\xe8\xf1\xea", "k",
          "\xd1\xe0\xec\xe0\xf0\xe0"},
     };
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path file = dir.path() / "a.ini";
     for (const auto& c : cases) {
         writeFile(file, c.file);
@@ -103,7 +91,7 @@ TEST(Profile, ReadRules) {
 }
 
 TEST(Profile, MissingFileReadsDefaultsAndIsNotCreatedByReading) {
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path file = dir.path() / "none.ini";
     {
         platform::Profile profile(file.string());
@@ -163,7 +151,7 @@ TEST(Profile, WritesKeepTheRestOfTheFile) {
          {write("Main", "v", "a\r\n[Main]\nFormVersion=-1")},
          "[Main]\nv=a  [Main] FormVersion=-1\n"},
     };
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path file = dir.path() / "w.ini";
     for (const auto& c : cases) {
         fs::remove(file);
@@ -180,7 +168,7 @@ TEST(Profile, WritesKeepTheRestOfTheFile) {
 }
 
 TEST(Profile, ManyKeysReadBackAfterInsertsInTheMiddle) {
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path file = dir.path() / "m.ini";
     writeFile(file, "[H]\n; list\n\n[Tail]\nk=v\n");
     {
@@ -211,7 +199,7 @@ TEST(Profile, KeyNamesThatReadAsSomethingElse) {
         {";note", {{";note", std::nullopt}}, "[Main]\n;note=1\n;note=2\n"},
         {"a=b", {{"a=b", std::nullopt}, {"a", "b=1"}}, "[Main]\na=b=1\na=b=2\n"},
     };
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path file = dir.path() / "k.ini";
     for (const auto& c : cases) {
         fs::remove(file);
@@ -257,7 +245,7 @@ TEST(Profile, IntegerRules) {
         {"-", std::nullopt, 7},
         {"1 2", std::nullopt, 7},
     };
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path file = dir.path() / "i.ini";
     for (const auto& c : cases) {
         EXPECT_EQ(platform::parseInteger(c.text), c.parsed) << c.text;
@@ -268,7 +256,7 @@ TEST(Profile, IntegerRules) {
 }
 
 TEST(Profile, FailedWriteIsReported) {
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     // Root may write anywhere, but nobody can make a folder below a plain file.
     writeFile(dir.path() / "plain", "x");
     const fs::path file = dir.path() / "plain" / "kvPhone.ini";
@@ -280,7 +268,7 @@ TEST(Profile, FailedWriteIsReported) {
 }
 
 TEST(Profile, UnreadableFileIsNotOverwritten) {
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path file = dir.path() / "kvPhone.ini";
     fs::create_directory(file);
     writeFile(file / "inside", "keep");
@@ -292,7 +280,7 @@ TEST(Profile, UnreadableFileIsNotOverwritten) {
 // A FIFO would hold a plain open until someone writes to it (a hang fails
 // by ctest's timeout); a file past the cap is no settings file of ours.
 TEST(Profile, NoRegularFileWithinTheCapIsNeitherReadNorWrittenOver) {
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path fifo = dir.path() / "fifo.ini";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const fs::path huge = dir.path() / "huge.ini";
@@ -308,7 +296,7 @@ TEST(Profile, NoRegularFileWithinTheCapIsNeitherReadNorWrittenOver) {
 }
 
 TEST(Profile, WriteMakesTheFolderAndReplacesTheFileWhole) {
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path folder = dir.path() / "config" / "deeper";
     const fs::path file = folder / "kvPhone.ini";
     {
@@ -334,7 +322,7 @@ TEST(Profile, WriteMakesTheFolderAndReplacesTheFileWhole) {
 }
 
 TEST(Profile, LinkedFileStaysALink) {
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path real = dir.path() / "real.ini";
     const fs::path link = dir.path() / "kvPhone.ini";
     writeFile(real, "[Main]\nk=1\n");
@@ -353,7 +341,7 @@ TEST(Profile, LinkedFileStaysALink) {
 // program) holds, nor anything else.
 TEST(Profile, LeftoversOfInterruptedSavesGoAtTheNextSave) {
     using testleftovers::plant;
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path file = dir.path() / "kvPhone.ini";
     writeFile(file, "[Main]\nk=1\n");
     plant(dir.path() / ".kvPhone.ini.Ab3xYz", std::string(1 << 20, 'x'));
@@ -390,7 +378,7 @@ TEST(Profile, LeftoversOfInterruptedSavesGoAtTheNextSave) {
 // Two copies of the program save at once: the first has begun its save when
 // the second saves, and the first's save still goes through.
 TEST(Profile, ASaveUnderWayIsNotALeftover) {
-    TempDir dir;
+    testfolder::TempFolder dir("telvarix-profile");
     const fs::path file = dir.path() / "kvPhone.ini";
     platform::Profile first(file.string());
     ASSERT_TRUE(first.writeString("Main", "first", "1"));

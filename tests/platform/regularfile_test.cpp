@@ -1,6 +1,7 @@
 // Files from outside are read only when they are regular files, and never
 // past the caller's cap: a FIFO, a device or a folder is refused at once.
 
+#include "../tempfolder.h"
 #include "platform/regularfile.h"
 
 #include <filesystem>
@@ -16,16 +17,12 @@ namespace {
 
 class RegularFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "regularfile-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string put(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
         return (dir_ / name).string();
     }
-    fs::path dir_;
+    testfolder::TempFolder folder_{"telvarix-regularfile"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(RegularFileTest, ReadsRegularFilesWithinTheCap) {
