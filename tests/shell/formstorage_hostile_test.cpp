@@ -3,6 +3,7 @@
 // megabyte. The restore takes what it can, the window stays usable, and the
 // next save writes a file that restores to the same.
 
+#include "fakewindow.h"
 #include "shell/formstorage.h"
 
 #include <QFile>
@@ -15,48 +16,16 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using Lines = FakeWindow::Lines;
 
-// The window as far as the store sees it.
-class Window : public TFormStorage::Host {
-public:
-    Window() {
-        current.showCmd = platform::showcmd::ShowNormal;
-        current.normalPosition = {10, 20, 410, 320};
-        for (const char* name : {"search", "searchcountry", "searchmobil", "cbFindFriends"})
-            boxes[name] = {};
-    }
-    platform::WindowPlacement placement() const override { return current; }
-    void setPlacement(const platform::WindowPlacement& p) override { current = p; }
-    bool isVisible() const override { return true; }
-    bool applicationMinimized() const override { return false; }
-    platform::Size screenSize() const override { return {1024, 768}; }
-    int pixelsPerInch() const override { return 96; }
-    platform::Size frameSize() const override { return {4, 4}; }
-    void setMaximizedPosition(platform::Point p) override { current.maxPosition = p; }
-    void setWindowState(State s) override { state = s; }
-    void postMinimize() override { ++minimizes; }
-    void useDesignedPosition() override {}
-    std::optional<std::string> boxText(const std::string& c) const override {
-        auto it = boxes.find(c);
-        return it == boxes.end() ? std::nullopt : std::optional(it->second.first);
-    }
-    void setBoxText(const std::string& c, const std::string& text) override {
-        boxes[c].first = text;
-    }
-    std::optional<Lines> boxItems(const std::string& c) const override {
-        auto it = boxes.find(c);
-        return it == boxes.end() ? std::nullopt : std::optional(it->second.second);
-    }
-    void setBoxItems(const std::string& c, const Lines& items) override { boxes[c].second = items; }
-    void showError(const QString& text) override { errors << text; }
-
-    platform::WindowPlacement current;
-    std::optional<State> state;
-    int minimizes = 0;
-    std::map<std::string, std::pair<std::string, Lines>> boxes;
-    QStringList errors;
-};
+// A window on screen at a place of its own, which a number that cannot be
+// read falls back to.
+FakeWindow shownWindow() {
+    FakeWindow w;
+    w.visible = true;
+    w.current.normalPosition = {10, 20, 410, 320};
+    return w;
+}
 
 } // namespace
 
@@ -107,13 +76,13 @@ void FormStorageHostileTest::brokenNumbersFallBack() {
     QFETCH(int, left);
     QFETCH(int, right);
     plant("[Main]\n" + main.toStdString());
-    Window w;
+    FakeWindow w = shownWindow();
     TFormStorage store(w, ini());
     store.restore();
     QVERIFY(store.restored());
     QCOMPARE(w.current.normalPosition.left, left);
     QCOMPARE(w.current.normalPosition.right, right);
-    QCOMPARE(w.minimizes, 0);
+    QCOMPARE(w.minimizePosts, 0);
     QCOMPARE(w.state, std::optional(TFormStorage::Host::State::Normal));
     store.saveOnClose();
     QVERIFY(store.saved());
@@ -151,17 +120,17 @@ void FormStorageHostileTest::countsOutOfMeasure() {
     QFETCH(QByteArray, section);
     QFETCH(int, items);
     plant("[Main.search_Items]\n" + section.toStdString());
-    Window w;
+    FakeWindow w = shownWindow();
     TFormStorage store(w, ini());
     store.restore();
-    QCOMPARE(static_cast<int>(w.boxes["search"].second.size()), items);
+    QCOMPARE(static_cast<int>(w.boxes["search"].items.size()), items);
 }
 
 void FormStorageHostileTest::megabyteValuesAreCutAndSavedBack() {
     const std::string mega(1 << 20, 'm');
     plant("[Main]\nsearch_Text=" + mega + "\n[Main.searchmobil_Items]\nCount=2\nItem0=" + mega +
           "\nItem1=" + mega + "\n");
-    Window w;
+    FakeWindow w = shownWindow();
     {
         TFormStorage store(w, ini());
         store.restore();
@@ -169,13 +138,13 @@ void FormStorageHostileTest::megabyteValuesAreCutAndSavedBack() {
         QVERIFY(store.saved());
     }
     const std::string cut = mega.substr(0, platform::kMaxProfileValue);
-    QCOMPARE(w.boxes["search"].first, cut);
-    QCOMPARE(w.boxes["searchmobil"].second, (Lines{cut, cut}));
-    Window again;
+    QCOMPARE(w.boxes["search"].text, cut);
+    QCOMPARE(w.boxes["searchmobil"].items, (Lines{cut, cut}));
+    FakeWindow again = shownWindow();
     TFormStorage store(again, ini());
     store.restore();
-    QCOMPARE(again.boxes["search"].first, cut);
-    QCOMPARE(again.boxes["searchmobil"].second, (Lines{cut, cut}));
+    QCOMPARE(again.boxes["search"].text, cut);
+    QCOMPARE(again.boxes["searchmobil"].items, (Lines{cut, cut}));
 }
 
 QTEST_GUILESS_MAIN(FormStorageHostileTest)
