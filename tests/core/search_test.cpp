@@ -21,36 +21,34 @@ std::string town(const std::vector<std::string>& lines, std::string_view pattern
 
 TEST(SearchTown, Cases) {
     struct Case {
+        std::vector<std::string> lines;
         std::string pattern;
         std::string want;
     } cases[] = {
         // The separators are part of the searched line.
-        {"#", "Москва {01+}\n  Москва {01+}\n    Москва [495] {11+}\n"
-              "Московская область {01+}\n  Подольск {01+}\n    Подольск [4967] {11+}\n"
-              "Самарская область {01+}\n  городской округ Самара {01+}\n    Самара [846] {11+}\n"
-              "  Сызранский район {01+}\n    Сызрань [ 8464] {11+}\n"},
+        {kTowns, "#",
+         "Москва {01+}\n  Москва {01+}\n    Москва [495] {11+}\n"
+         "Московская область {01+}\n  Подольск {01+}\n    Подольск [4967] {11+}\n"
+         "Самарская область {01+}\n  городской округ Самара {01+}\n    Самара [846] {11+}\n"
+         "  Сызранский район {01+}\n    Сызрань [ 8464] {11+}\n"},
         // A text across two fields.
-        {"ара#84",
+        {kTowns, "ара#84",
          "Самарская область {01+}\n  городской округ Самара {01+}\n    Самара [846] {11+}\n"},
         // A leading blank is part of the pattern.
-        {" 846", "Самарская область {01+}\n  Сызранский район {01+}\n    Сызрань [ 8464] {11+}\n"},
+        {kTowns, " 846",
+         "Самарская область {01+}\n  Сызранский район {01+}\n    Сызрань [ 8464] {11+}\n"},
         // Case ignored, Cyrillic and Latin.
-        {"МОСКВА", "Москва {01+}\n  Москва {01+}\n    Москва [495] {11+}\n"},
-        {"--", ""},
-        {"нет такого", ""},
+        {kTowns, "МОСКВА", "Москва {01+}\n  Москва {01+}\n    Москва [495] {11+}\n"},
+        {{"Region#Dist#Town#1"}, "tOWN", "Region {01+}\n  Dist {01+}\n    Town [1] {11+}\n"},
+        {kTowns, "--", ""},
+        {kTowns, "нет такого", ""},
+        // A new region starts its second level afresh, the same name or not.
+        {{"R1#C#X#1", "R2#C#Y#1"},
+         "#1",
+         "R1 {01+}\n  C {01+}\n    X [1] {11+}\nR2 {01+}\n  C {01+}\n    Y [1] {11+}\n"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(town(kTowns, c.pattern), c.want) << c.pattern;
-}
-
-TEST(SearchTown, NewRegionRestartsSecondLevel) {
-    EXPECT_EQ(town({"R1#C#X#1", "R2#C#Y#1"}, "#1"),
-              "R1 {01+}\n  C {01+}\n    X [1] {11+}\nR2 {01+}\n  C {01+}\n    Y [1] {11+}\n");
-}
-
-TEST(SearchTown, LatinCaseIgnored) {
-    EXPECT_EQ(town({"Region#Dist#Town#1"}, "tOWN"),
-              "Region {01+}\n  Dist {01+}\n    Town [1] {11+}\n");
+        EXPECT_EQ(town(c.lines, c.pattern), c.want) << c.pattern;
 }
 
 TEST(SearchMobile, Cases) {
