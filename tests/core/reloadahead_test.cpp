@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PlayBack,
                          testing::Values(Case{"AllThere", nullptr},
                                          Case{"MobileMissing", "mobile.txt"},
                                          Case{"FriendsMissing", "friends.txt"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ReloadAhead, ChangedOrOtherFolderIsNotPlayed) {
     struct Change {

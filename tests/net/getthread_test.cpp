@@ -17,6 +17,7 @@
 #include <thread>
 
 using nettest::answer;
+using nettest::raw;
 using nettest::PlantedRegistry;
 using nettest::RecordingHost;
 using nettest::Reply;
@@ -127,7 +128,7 @@ TEST_F(Run, MessagesStepOutcomes) {
          "old\r\n", 0, true},
         // 61 of the 623 bytes the length announces, and the server closes.
         {"cut short",
-         {"HTTP/1.1 200 OK\r\nContent-Length: 623\r\n\r\n" + kMessages + "http:/", true},
+         raw("HTTP/1.1 200 OK\r\nContent-Length: 623\r\n\r\n" + kMessages + "http:/", true),
          false,
          "old\r\n",
          std::nullopt,
@@ -269,7 +270,10 @@ TEST_F(Run, ThroughTheProxy) {
     EXPECT_EQ(targets(),
               (std::vector<std::string>{"http://www.korvantex.ru:80/phone/infa.txt",
                                         "http://www.korvantex.ru:80/phone/version.txt"}));
-    EXPECT_EQ(host_.proxies, std::vector<std::string>{server_.hostPort().replace(9, 1, "|")});
+    // The recording host keeps the proxy as host|port.
+    std::string proxy = server_.hostPort();
+    proxy[9] = '|';
+    EXPECT_EQ(host_.proxies, std::vector<std::string>{proxy});
     EXPECT_EQ(host_.opened, std::vector<std::string>{"http://www.korvantex.ru/products/phones/"});
 }
 
