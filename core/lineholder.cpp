@@ -107,7 +107,7 @@ void LineHolder::add(std::string_view line) {
 
 void LineHolder::sortRecords(std::vector<Record>& records) const {
     platform::sharedStableSort(
-        records, [this](const Record& a, const Record& b) { return key(a) < key(b); },
+        records, [this](const Record& a, const Record& b) { return compare(a, b) < 0; },
         kLinesPerPiece);
 }
 
@@ -200,11 +200,11 @@ void LineHolder::assignKept(const std::vector<std::string_view>& lines,
         order[i] = i;
     platform::sharedStableSort(
         order,
-        [&](std::uint32_t a, std::uint32_t b) { return key(weighed[a]) < key(weighed[b]); },
+        [&](std::uint32_t a, std::uint32_t b) { return compare(weighed[a], weighed[b]) < 0; },
         kLinesPerPiece);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Record& r = weighed[order[i]];
-        const bool first = i == 0 || key(weighed[order[i - 1]]) != key(r);
+        const bool first = i == 0 || !equal(weighed[order[i - 1]], r);
         if (first && weighedKept[order[i]])
             records_.push_back(r);
     }
@@ -218,18 +218,16 @@ void LineHolder::mergePending() const {
     std::vector<Record> merged;
     merged.reserve(records_.size() + pending_.size());
     auto held = records_.begin();
-    std::string_view lastAdded;
-    bool added = false;
+    const Record* lastAdded = nullptr;
     for (const Record& r : pending_) {
-        const std::string_view k = key(r);
-        while (held != records_.end() && key(*held) < k)
+        int order = 1;
+        while (held != records_.end() && (order = compare(*held, r)) < 0)
             merged.push_back(*held++);
-        const bool heldEqual = held != records_.end() && key(*held) == k;
-        if (heldEqual || (added && lastAdded == k))
+        const bool heldEqual = held != records_.end() && order == 0;
+        if (heldEqual || (lastAdded && equal(*lastAdded, r)))
             continue;
         merged.push_back(r);
-        lastAdded = k;
-        added = true;
+        lastAdded = &r;
     }
     merged.insert(merged.end(), held, records_.end());
     records_ = std::move(merged);

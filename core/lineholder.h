@@ -1,8 +1,10 @@
 #pragma once
 
-// An ordered list of data lines with a sorted flag. Lines are ordered and
-// compared by the user's locale collation with letter case ignored; two lines
-// are equal when that collation says so.
+// An ordered list of data lines with a sorted flag. Lines are ordered by the
+// user's locale collation with letter case ignored; two lines are equal when
+// they differ in letter case alone.
+
+#include "platform/text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +65,13 @@ private:
         return {lines_.data() + r.lineOffset, r.lineSize};
     }
     std::string_view key(const Record& r) const { return {keys_.data() + r.keyOffset, r.keySize}; }
+    // The holder's order: by the keys, ties broken by the upper-cased lines.
+    int compare(const Record& a, const Record& b) const {
+        return platform::compareIgnoringCase(key(a), text(a), key(b), text(b));
+    }
+    bool equal(const Record& a, const Record& b) const {
+        return platform::equalIgnoringCase(key(a), text(a), key(b), text(b));
+    }
     Record store(std::string_view line);
     Record store(std::string_view line, std::string_view key);
     std::vector<Record> storeAll(const std::vector<std::string_view>& lines);

@@ -176,6 +176,7 @@ bool Connection::receive(std::string& buffer, Deadline deadline) {
         ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
         if (n > 0) {
             buffer.append(chunk, static_cast<std::size_t>(n));
+            received_ += static_cast<std::size_t>(n);
             return true;
         }
         if (n == 0) {

@@ -8,6 +8,7 @@
 #include "stopsignal.h"
 #include "streamreader.h"
 
+#include <cstddef>
 #include <string>
 
 namespace net {
@@ -33,6 +34,8 @@ public:
     // closed it and has sent nothing unasked.
     bool reusable();
     bool closedByPeer() const { return peerClosed_ || reader_.ended(); }
+    // How many bytes the server has sent over the connection so far.
+    std::size_t received() const { return received_; }
 
 private:
     // The socket's bytes, for the reader.
@@ -46,6 +49,7 @@ private:
     int fd_ = -1;
     StreamReader reader_{*this};
     bool peerClosed_ = false;
+    std::size_t received_ = 0;
 };
 
 } // namespace net

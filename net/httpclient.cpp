@@ -69,28 +69,53 @@ std::string HttpClient::Get(const std::string& address, std::size_t bodyLimit) {
 }
 
 HttpResponse HttpClient::exchange(const Url& url) {
-    try {
-        Connection& connection = connectionFor(url);
-        connection.send(requestBytes(url));
-        HttpResponse response = readResponseHead(connection.reader());
-        takeCookies(response, url);
-        return response;
-    } catch (...) {
-        connection_.reset();
-        throw;
+    // A kept connection may have been closed by the other end while the
+    // request was on its way: a proxy that answers HTTP/1.1 may close right
+    // after its answer without saying so, and the client cannot see the close
+    // before it reuses the connection. A request that got no byte of answer
+    // there goes once more on a new connection, where it would have gone had
+    // the close come a moment sooner. A request on a connection made for it,
+    // or one whose answer had begun, is not sent again.
+    bool kept = keepConnectionFor(url);
+    for (;;) {
+        std::size_t receivedBefore = 0;
+        try {
+            if (!connection_)
+                connection_ =
+                    std::make_unique<Connection>(targetHost(url), targetPort(url), *stop_);
+            receivedBefore = connection_->received();
+            connection_->send(requestBytes(url));
+            HttpResponse response = readResponseHead(connection_->reader());
+            takeCookies(response, url);
+            return response;
+        } catch (const NetFailure&) {
+            const bool unanswered = kept && connection_ &&
+                                    connection_->received() == receivedBefore &&
+                                    !stop_->requested();
+            connection_.reset();
+            if (!unanswered)
+                throw;
+            kept = false;
+        } catch (...) {
+            connection_.reset();
+            throw;
+        }
     }
 }
 
-Connection& HttpClient::connectionFor(const Url& url) {
-    bool viaProxy = !proxyHost_.empty();
-    const std::string& host = viaProxy ? proxyHost_ : url.host;
-    int port = viaProxy ? proxyPort_ : url.port;
-    if (connection_ &&
-        (connection_->host() != host || connection_->port() != port || !connection_->reusable()))
+const std::string& HttpClient::targetHost(const Url& url) const {
+    return proxyHost_.empty() ? url.host : proxyHost_;
+}
+
+int HttpClient::targetPort(const Url& url) const {
+    return proxyHost_.empty() ? url.port : proxyPort_;
+}
+
+bool HttpClient::keepConnectionFor(const Url& url) {
+    if (connection_ && (connection_->host() != targetHost(url) ||
+                        connection_->port() != targetPort(url) || !connection_->reusable()))
         connection_.reset();
-    if (!connection_)
-        connection_ = std::make_unique<Connection>(host, port, *stop_);
-    return *connection_;
+    return connection_ != nullptr;
 }
 
 std::string HttpClient::requestBytes(const Url& url) const {

@@ -40,7 +40,12 @@ public:
 
 private:
     HttpResponse exchange(const Url& url);
-    Connection& connectionFor(const Url& url);
+    // Where a request for the address connects: the proxy, or the server.
+    const std::string& targetHost(const Url& url) const;
+    int targetPort(const Url& url) const;
+    // Drops the open connection unless it leads there and can carry another
+    // request; whether one is kept.
+    bool keepConnectionFor(const Url& url);
     std::string requestBytes(const Url& url) const;
     void takeCookies(const HttpResponse& response, const Url& url);
 

@@ -64,21 +64,7 @@ std::string proxyServerFromUrl(std::string_view url) {
         s = s.substr(0, end);
     if (auto at = s.rfind('@'); at != std::string_view::npos)
         s.remove_prefix(at + 1);
-    if (s.empty())
-        return {};
-    // The port follows the last colon outside an IPv6 literal's brackets.
-    auto colon = s.rfind(':');
-    auto bracket = s.rfind(']');
-    bool hasPort =
-        colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket);
-    if (hasPort && colon + 1 == s.size()) {
-        s.remove_suffix(1);
-        hasPort = false;
-    }
-    std::string result(s);
-    if (!hasPort)
-        result += ":80";
-    return result;
+    return std::string(s);
 }
 
 } // namespace platform

@@ -28,8 +28,9 @@ public:
 std::unique_ptr<RegistryReader> userRegistry();
 
 // An http_proxy value reduced to host:port: no scheme, no user name or
-// password, no path. A value without a port gets 80, the port the Internet
-// settings mean when none is written. Empty for a blank value.
+// password, no path. A port left empty, or not written at all, stays so; the
+// run then connects straight, as it does for such a value in the Internet
+// settings. Empty for a blank value.
 std::string proxyServerFromUrl(std::string_view url);
 
 } // namespace platform

@@ -111,7 +111,10 @@ struct Collators {
         ignoreCase = ucol_open(locale.c_str(), &status);
         if (U_FAILURE(status))
             throw std::runtime_error("cannot open the collation of " + locale);
-        // Secondary strength: letters and accents count, case does not.
+        // Secondary strength: letters and accents count, case does not. It
+        // also weighs alike what differs in more than case ("№" and "No", a
+        // no-break space and a space, ignorable controls); the upper-cased
+        // bytes tell those apart (compareIgnoringCase).
         ucol_setStrength(ignoreCase, UCOL_SECONDARY);
         status = U_ZERO_ERROR;
         respectCase = ucol_open(locale.c_str(), &status);
@@ -348,7 +351,8 @@ void appendKey(const UCollator* coll, std::string_view cp1251, std::u16string& t
     }
     // The key ends in a zero byte that ICU counts; it carries no order.
     if (need > 1)
-        out.append(reinterpret_cast<const char*>(scratch.data()), static_cast<std::size_t>(need) - 1);
+        out.append(reinterpret_cast<const char*>(scratch.data()),
+                   static_cast<std::size_t>(need) - 1);
 }
 
 // Lists shorter than twice this are keyed on the calling thread alone.
@@ -407,7 +411,24 @@ int collate(std::string_view a, std::string_view b, CaseRule rule) {
         ucol_strcoll(collators().get(rule), reinterpret_cast<const UChar*>(ua.data()),
                      static_cast<int32_t>(ua.size()), reinterpret_cast<const UChar*>(ub.data()),
                      static_cast<int32_t>(ub.size()));
+    if (r == UCOL_EQUAL && rule == CaseRule::Ignore)
+        return compareUpperCp1251(a, b);
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+int compareUpperCp1251(std::string_view a, std::string_view b) {
+    // Most ties are the same line twice.
+    if (a == b)
+        return 0;
+    const auto& upper = codePage().upper;
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ua = static_cast<unsigned char>(upper[static_cast<unsigned char>(a[i])]);
+        const auto ub = static_cast<unsigned char>(upper[static_cast<unsigned char>(b[i])]);
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 } // namespace platform

@@ -30,14 +30,42 @@ std::string upperCp1251(std::string_view bytes);
 
 // Comparison by the collation of the user's locale (LC_ALL, LC_COLLATE, LANG).
 enum class CaseRule {
-    Ignore, // letter case does not count: the holders' order and equality
+    // Letter case does not count, and nothing else is ignored: the holders'
+    // order and equality. Texts are equal only when their upper-cased bytes
+    // are; "№" and "No", or a no-break space and a space, differ.
+    Ignore,
     Respect // letter case counts: the order of tree nodes
 };
 
-// Sort keys compare with a plain byte comparison exactly as the collation
-// compares the texts they were made from.
+// Sort keys. With case respected, keys compare with a plain byte comparison
+// exactly as the collation compares the texts they were made from. With case
+// ignored, a key is the collation's weighing alone, which also weighs alike
+// texts that differ in more than case; compareIgnoringCase breaks those ties.
 std::string collationKey(std::string_view cp1251, CaseRule rule);
+// -1, 0 or 1 as a sorts before, with or after b.
 int collate(std::string_view a, std::string_view b, CaseRule rule);
+
+// The texts' upper-cased bytes compared (upperCp1251 of each), without
+// making them: -1, 0 or 1.
+int compareUpperCp1251(std::string_view a, std::string_view b);
+
+// Two texts with their CaseRule::Ignore keys compared as collate(a, b,
+// CaseRule::Ignore) compares them: by the keys, then, where the keys are
+// equal, by the upper-cased bytes. Texts the keys order apart keep the keys'
+// order; a tie costs a byte loop, and no text is weighed again. Inline, as
+// the holders sort by it.
+inline int compareIgnoringCase(std::string_view keyA, std::string_view a, std::string_view keyB,
+                               std::string_view b) {
+    const int byKey = keyA.compare(keyB);
+    if (byKey != 0)
+        return byKey < 0 ? -1 : 1;
+    return compareUpperCp1251(a, b);
+}
+// compareIgnoringCase(...) == 0, cheaper where keys differ in length.
+inline bool equalIgnoringCase(std::string_view keyA, std::string_view a, std::string_view keyB,
+                              std::string_view b) {
+    return keyA == keyB && compareUpperCp1251(a, b) == 0;
+}
 
 // The keys of many texts at once, end to end in one buffer: key i is
 // keys[ends[i - 1] .. ends[i]) (from 0 for the first). A long list is

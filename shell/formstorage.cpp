@@ -73,10 +73,11 @@ std::string readPosition(const Profile& ini, const std::string& stem, const std:
     return value.empty() ? ini.readString(kIniSection, stem, "") : value;
 }
 
-// The item numbers to read for a count: every number up to the last line
-// the section holds, each missing one an empty line. A broken count must not
-// make millions of empty lines: past kMaxEmptyLines of them the section is
-// taken to be damaged and only the lines it holds are read, in their order.
+// The item numbers to read for a count: 0 to Count - 1, each missing one an
+// empty line. A broken count must not make millions of empty lines: past
+// kMaxEmptyLines of them the count is taken to be damaged, and the lines up
+// to the last one the section holds are read, or, when that too leaves more
+// than kMaxEmptyLines empty, only the lines it holds, in their order.
 constexpr std::size_t kMaxEmptyLines = 1024;
 
 std::vector<int> itemsToRead(const Profile& ini, const std::string& section, int count) {
@@ -91,9 +92,9 @@ std::vector<int> itemsToRead(const Profile& ini, const std::string& section, int
     }
     std::sort(present.begin(), present.end());
     present.erase(std::unique(present.begin(), present.end()), present.end());
-    if (present.empty())
-        return {};
-    const std::size_t lines = static_cast<std::size_t>(present.back()) + 1;
+    std::size_t lines = static_cast<std::size_t>(count);
+    if (lines - present.size() > kMaxEmptyLines)
+        lines = present.empty() ? 0 : static_cast<std::size_t>(present.back()) + 1;
     if (lines - present.size() > kMaxEmptyLines)
         return present;
     std::vector<int> all(lines);

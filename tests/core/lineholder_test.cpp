@@ -1,6 +1,8 @@
 #include "fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 using fixture::cp;
 using fixture::lines;
@@ -32,6 +34,80 @@ TEST(LineHolder, SortedAddDropsLinesEqualIgnoringCase) {
     // Russian collation puts Cyrillic before Latin.
     EXPECT_EQ(lines(h), (Lines{"Анапа#86133", "елка", "ёлка", "і", "Москва#495", "Самара#846", "ў",
                                "Latin"}));
+}
+
+// Two lines are equal when they differ in letter case alone; every other
+// difference keeps both, also where the collation weighs the texts alike.
+TEST(LineHolder, EqualOnlyWhenLetterCaseAloneDiffers) {
+    struct Case {
+        std::string a, b;
+        bool equal;
+    } cases[] = {
+        {cp("самара"), cp("САМАРА"), true},
+        {cp("Ё"), cp("ё"), true},
+        {cp("Самара#846"), cp("сАМАРА#846"), true},
+        {"Latin", "LATIN", true},
+        {cp("ё"), cp("е"), false},
+        {cp("№1"), "No1", false},
+        {cp("a\u00a0b"), "a b", false}, // a no-break space
+        {cp("T…"), "T...", false},
+        {cp("™"), "TM", false},
+        {"a\x01" "b", "ab", false},
+        {"a\xad" "b", "ab", false}, // a soft hyphen
+    };
+    for (const Case& c : cases) {
+        for (const auto& [first, second] : {std::pair(c.a, c.b), std::pair(c.b, c.a)}) {
+            SCOPED_TRACE(fixture::utf8(first) + " | " + fixture::utf8(second));
+            // One at a time, as the country file goes in.
+            core::LineHolder added;
+            added.setSorted(true);
+            added.add(first);
+            added.add(second);
+            // A whole list, as the town file goes in.
+            core::LineHolder assigned;
+            assigned.setSorted(true);
+            assigned.assign(std::vector<std::string>{first, second});
+            // The second added when the first is held already.
+            core::LineHolder held;
+            held.setSorted(true);
+            held.add(first);
+            ASSERT_EQ(held.count(), 1u);
+            held.add(second);
+            for (const core::LineHolder* h : {&added, &assigned, &held}) {
+                if (c.equal) {
+                    EXPECT_EQ(lines(*h), Lines{fixture::utf8(first)});
+                } else {
+                    Lines got = lines(*h);
+                    std::sort(got.begin(), got.end());
+                    Lines both{fixture::utf8(first), fixture::utf8(second)};
+                    std::sort(both.begin(), both.end());
+                    EXPECT_EQ(got, both);
+                }
+            }
+        }
+    }
+}
+
+// Lines the collation weighs alike but the holder keeps apart get one fixed
+// place among themselves, whatever order they come in, and the lines around
+// them keep the collation's order.
+TEST(LineHolder, LinesKeptApartHaveAFixedPlace) {
+    const Lines sorted{"Nn", "No1", "№1", "No1 ", "No2"};
+    std::vector<std::string> list;
+    for (const auto& l : sorted)
+        list.push_back(cp(l));
+    std::sort(list.begin(), list.end());
+    do {
+        core::LineHolder h;
+        h.setSorted(true);
+        h.assign(list);
+        EXPECT_EQ(lines(h), sorted);
+        core::LineHolder unsorted;
+        for (const auto& l : list)
+            unsorted.add(l);
+        unsorted.setSorted(true);
+        EXPECT_EQ(lines(unsorted), sorted);
+    } while (std::next_permutation(list.begin(), list.end()));
 }
 
 TEST(LineHolder, SortedAddAgainstLinesHeldBefore) {

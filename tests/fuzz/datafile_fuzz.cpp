@@ -74,28 +74,34 @@ void checkFields(const std::string& line) {
     }
 }
 
+using KeyedLine = std::pair<std::string, std::string>; // key, line
+
+int compareKeyed(const KeyedLine& a, const KeyedLine& b) {
+    return platform::compareIgnoringCase(a.first, a.second, b.first, b.second);
+}
+
 // The holder as the rules describe it, with collation keys computed here.
 struct ModelHolder {
-    std::vector<std::pair<std::string, std::string>> lines; // key, line
+    std::vector<KeyedLine> lines;
     bool sorted = false;
 
     void add(const std::string& line) {
-        std::string key = platform::collationKey(line, platform::CaseRule::Ignore);
+        KeyedLine keyed{platform::collationKey(line, platform::CaseRule::Ignore), line};
         if (!sorted) {
-            lines.emplace_back(std::move(key), line);
+            lines.push_back(std::move(keyed));
             return;
         }
-        auto at =
-            std::lower_bound(lines.begin(), lines.end(), key,
-                             [](const auto& held, const std::string& k) { return held.first < k; });
-        if (at != lines.end() && at->first == key)
+        auto at = std::lower_bound(
+            lines.begin(), lines.end(), keyed,
+            [](const KeyedLine& held, const KeyedLine& k) { return compareKeyed(held, k) < 0; });
+        if (at != lines.end() && compareKeyed(*at, keyed) == 0)
             return;
-        lines.emplace(at, std::move(key), line);
+        lines.insert(at, std::move(keyed));
     }
     void setSorted(bool on) {
         if (on && !sorted)
             std::stable_sort(lines.begin(), lines.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
+                             [](const auto& a, const auto& b) { return compareKeyed(a, b) < 0; });
         sorted = on;
     }
 };
@@ -106,8 +112,8 @@ void checkSame(const core::LineHolder& holder, const ModelHolder& model) {
     check(holder.count() == model.lines.size());
     std::vector<std::string> got, want;
     for (std::size_t i = 0; i <= model.lines.size(); ++i) {
-        bool groupEnds =
-            i == model.lines.size() || (i > 0 && model.lines[i].first != model.lines[i - 1].first);
+        bool groupEnds = i == model.lines.size() ||
+                         (i > 0 && compareKeyed(model.lines[i], model.lines[i - 1]) != 0);
         if (groupEnds) {
             std::sort(got.begin(), got.end());
             std::sort(want.begin(), want.end());
@@ -118,7 +124,8 @@ void checkSame(const core::LineHolder& holder, const ModelHolder& model) {
         if (i == model.lines.size())
             break;
         std::string line(holder.at(i));
-        check(platform::collationKey(line, platform::CaseRule::Ignore) == model.lines[i].first);
+        check(compareKeyed({platform::collationKey(line, platform::CaseRule::Ignore), line},
+                           model.lines[i]) == 0);
         got.push_back(std::move(line));
         want.push_back(model.lines[i].second);
     }

@@ -1,3 +1,4 @@
+#include "../proxyenvironment.h"
 #include "net/getthread.h"
 #include "net/loadpromo.h"
 #include "net/makerserver.h"
@@ -275,6 +276,31 @@ TEST_F(Run, ThroughTheProxy) {
     proxy[9] = '|';
     EXPECT_EQ(host_.proxies, std::vector<std::string>{proxy});
     EXPECT_EQ(host_.opened, std::vector<std::string>{"http://www.korvantex.ru/products/phones/"});
+}
+
+// The user's http_proxy, read as the program reads it: a port goes through
+// the proxy, a port left empty or not written connects straight.
+TEST_F(Run, ProxyOfTheEnvironment) {
+    const std::string proxied = "http://127.0.0.1:" + std::to_string(server_.port()) + "/";
+    for (const std::string& value :
+         {proxied, std::string("http://127.0.0.1:"), std::string("http://127.0.0.1"),
+          std::string("http://user@127.0.0.1:/")}) {
+        SCOPED_TRACE(value);
+        testenv::ProxyEnvironment env(value.c_str(), nullptr);
+        server_.play(answer("200 OK", kMessages));
+        server_.play(answer("200 OK", "2.3"));
+        const std::size_t before = server_.requests().size();
+        RecordingHost host;
+        net::TGetThread run(host, {dataDir_, server_.hostPort(), platform::userRegistry()});
+        run.wait();
+        const std::vector<std::string> all = targets();
+        ASSERT_EQ(all.size(), before + 2);
+        const std::string prefix = value == proxied ? server_.address("") : "";
+        EXPECT_EQ(
+            std::vector<std::string>(all.begin() + before, all.end()),
+            (std::vector<std::string>{prefix + "/phone/infa.txt", prefix + "/phone/version.txt"}));
+        EXPECT_EQ(host.loads.size(), 1u);
+    }
 }
 
 TEST_F(Run, LocalFileThatCannotBeWrittenEndsTheRun) {

@@ -5,6 +5,7 @@
 #include "scriptserver.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 using nettest::answer;
@@ -128,6 +129,55 @@ TEST(HttpConnection, KeptOrMadeAnew) {
         EXPECT_EQ(c.http.Get(server.address("/2")), "b") << k.headers;
         EXPECT_EQ(server.connections(), k.connections) << k.headers << k.serverCloses;
     }
+}
+
+// A kept connection that the other end closes while the next request is on
+// its way, without a byte of answer (a proxy that answers HTTP/1.1 and
+// closes without saying so, before the client could see it): the request
+// goes once more on a new connection. A connection made for the request, or
+// an answer begun, is not tried again.
+TEST(HttpConnection, ClosedUnderTheNextRequest) {
+    const Reply closes{"", true, false};
+    struct Case {
+        const char* what;
+        std::vector<Reply> after;          // what the server does after answering /1
+        std::optional<std::string> second; // nothing: the second fetch fails
+        std::size_t requests;
+        int connections;
+    } cases[] = {
+        {"closed unanswered, then answered anew", {closes, answer("200 OK", "b")}, "b", 3, 2},
+        {"closed unanswered on the new connection too", {closes, closes}, std::nullopt, 3, 2},
+        {"an answer begun, then closed",
+         {Reply{"HTTP/1.1 200 OK\r\n", true, false}},
+         std::nullopt,
+         2,
+         1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ScriptServer server;
+        server.play(answer("200 OK", "a"));
+        for (const Reply& r : k.after)
+            server.play(r);
+        Client c;
+        EXPECT_EQ(c.http.Get(server.address("/1")), "a");
+        if (k.second)
+            EXPECT_EQ(c.http.Get(server.address("/2")), *k.second);
+        else
+            EXPECT_THROW(c.http.Get(server.address("/2")), net::NetFailure);
+        const auto got = server.requests();
+        ASSERT_EQ(got.size(), k.requests);
+        for (std::size_t i = 1; i < got.size(); ++i)
+            EXPECT_EQ(got[i].bytes, request("/2", server.hostPort())) << i;
+        EXPECT_EQ(server.connections(), k.connections);
+    }
+    // A first request on a new connection is not sent twice.
+    ScriptServer server;
+    server.play(closes);
+    server.play(answer("200 OK", "never"));
+    Client c;
+    EXPECT_THROW(c.http.Get(server.address("/1")), net::NetFailure);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 // Request n redirects to /r<n+1>, by every form a Location may take.

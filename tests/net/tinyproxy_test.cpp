@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <netinet/in.h>
 #include <signal.h>
@@ -34,7 +35,8 @@ std::string tinyproxyPath() {
     return {};
 }
 
-// A port that was free a moment ago.
+// A port that was free a moment ago: another program may take it before
+// tinyproxy binds it.
 int freePort() {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
@@ -54,7 +56,7 @@ int freePort() {
 // says it accepts connections.
 class Tinyproxy {
 public:
-    Tinyproxy(const std::string& program, const fs::path& dir) : port_(freePort()) {
+    Tinyproxy(const std::string& program, const fs::path& dir, int port) : port_(port) {
         fs::path conf = dir / "tinyproxy.conf";
         std::ofstream(conf) << "Port " << port_ << "\nListen 127.0.0.1\nTimeout 60\n"
                             << "MaxClients 8\nLogLevel Info\n";
@@ -84,9 +86,14 @@ public:
 
     bool waitReady() {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 10s, [&] {
+        return changed_.wait_for(lock, 60s, [&] {
             return ended_ || log_.find("Accepting connections") != std::string::npos;
         }) && !ended_;
+    }
+    // Whether it ended because its port was taken.
+    bool portTaken() {
+        std::lock_guard lock(mutex_);
+        return ended_ && log_.find("Could not create listening sockets") != std::string::npos;
     }
     int port() const { return port_; }
     std::string log() {
@@ -109,7 +116,7 @@ private:
         changed_.notify_all();
     }
 
-    int port_;
+    const int port_;
     pid_t pid_ = -1;
     std::thread reader_;
     std::mutex mutex_;
@@ -126,8 +133,18 @@ TEST(Tinyproxy, RunThroughARealProxy) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
-        Tinyproxy proxy(program, dir);
-        ASSERT_TRUE(proxy.waitReady()) << proxy.log();
+        // tinyproxy takes its port from its configuration, so the port is
+        // picked beforehand; one taken in between is picked anew.
+        std::unique_ptr<Tinyproxy> started;
+        for (int attempt = 0; attempt < 20 && !started; ++attempt) {
+            auto tried = std::make_unique<Tinyproxy>(program, dir, freePort());
+            if (tried->waitReady())
+                started = std::move(tried);
+            else
+                ASSERT_TRUE(tried->portTaken()) << tried->log();
+        }
+        ASSERT_TRUE(started) << "no free port was left free long enough";
+        Tinyproxy& proxy = *started;
 
         nettest::ScriptServer server;
         server.serve("/phone/infa.txt", nettest::answer("200 OK", "Caption\nText\nhttp://x/\n"));

@@ -1,3 +1,4 @@
+#include "../proxyenvironment.h"
 #include "platform/registry.h"
 
 #include <cstdlib>
@@ -16,8 +17,11 @@ TEST(ProxyFromUrl, ReducedToHostAndPort) {
         {"HTTP://10.0.0.1:8080/path?x=1", "10.0.0.1:8080"},
         {"proxy.local:3128", "proxy.local:3128"},
         {"  proxy.local:3128\n", "proxy.local:3128"},
-        {"http://proxy.local/", "proxy.local:80"},
-        {"http://proxy.local:", "proxy.local:80"},
+        // No port, or an empty one, stays so: the run connects straight.
+        {"http://proxy.local/", "proxy.local"},
+        {"http://proxy.local:", "proxy.local:"},
+        {"http://user@proxy.local:/", "proxy.local:"},
+        {"http://[::1]", "[::1]"},
         {"http://[::1]:3128/", "[::1]:3128"},
         {"", ""},
         {"   ", ""},
@@ -26,33 +30,7 @@ TEST(ProxyFromUrl, ReducedToHostAndPort) {
         EXPECT_EQ(platform::proxyServerFromUrl(c.url), c.want) << c.url;
 }
 
-// Sets or clears the two variables for one case and puts them back after.
-class ProxyEnvironment {
-public:
-    ProxyEnvironment(const char* lower, const char* upper) {
-        save("http_proxy", lowerSaved_);
-        save("HTTP_PROXY", upperSaved_);
-        set("http_proxy", lower);
-        set("HTTP_PROXY", upper);
-    }
-    ~ProxyEnvironment() {
-        set("http_proxy", lowerSaved_ ? lowerSaved_->c_str() : nullptr);
-        set("HTTP_PROXY", upperSaved_ ? upperSaved_->c_str() : nullptr);
-    }
-
-private:
-    static void save(const char* name, std::optional<std::string>& into) {
-        if (const char* v = std::getenv(name))
-            into = v;
-    }
-    static void set(const char* name, const char* value) {
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    std::optional<std::string> lowerSaved_, upperSaved_;
-};
+using testenv::ProxyEnvironment;
 
 TEST(UserRegistry, ProxyServerFromTheEnvironment) {
     const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";

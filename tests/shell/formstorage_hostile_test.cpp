@@ -130,9 +130,15 @@ void FormStorageHostileTest::countsOutOfMeasure_data() {
     QTest::newRow("a count smaller than the lines")
         << QByteArray("Count=1\nItem0=a\nItem1=b\n") << 1;
     QTest::newRow("lines with numbers past the count")
-        << QByteArray("Count=2\nItem0=a\nItem7=late\nItem-1=neg\n") << 1;
-    // A missing line in between reads as an empty one.
+        << QByteArray("Count=2\nItem0=a\nItem7=late\nItem-1=neg\n") << 2;
+    // A missing line in between, or at the end, reads as an empty one.
     QTest::newRow("a gap of two lines") << QByteArray("Count=4\nItem0=a\nItem3=d\n") << 4;
+    QTest::newRow("two lines missing at the end") << QByteArray("Count=3\nItem0=a\n") << 3;
+    QTest::newRow("no line at all") << QByteArray("Count=2\n") << 2;
+    // A count far past the last line held, its lines far apart or not.
+    QTest::newRow("a count a million past the lines")
+        << QByteArray("Count=1000002\nItem0=a\nItem2=c\n") << 3;
+    QTest::newRow("a count of a billion and no line") << QByteArray("Count=1000000000\n") << 0;
     // Lines far apart: only the lines the section holds, not a hundred
     // million empty ones between them.
     QTest::newRow("two lines a hundred million apart")

@@ -136,6 +136,7 @@ private slots:
     void versionBelowZeroRestoresNothing_data();
     void versionBelowZeroRestoresNothing();
     void restoreBoxes();
+    void emptyLinesAtTheEndSurviveARestart();
     void failingBoxIsSkipped();
     void quotedValuesComeBackExactly();
     void saveWritesTheExampleFile();
@@ -279,14 +280,25 @@ void FormStorageTest::restoreBoxes() {
                        "Item1=second", "Item01=not the key of line 1"}),
                 w);
     QCOMPARE(w.boxes["search"].text, samara);
-    // A count beyond the lines held reads up to the last line that is there.
-    QCOMPARE(w.boxes["search"].items, (Lines{samara, "846"}));
+    // A count beyond the lines held: the lines missing at the end are empty ones.
+    QCOMPARE(w.boxes["search"].items, (Lines{samara, "846", ""}));
     QCOMPARE(w.boxes["searchmobil"].text, std::string());
     QCOMPARE(w.boxes["searchmobil"].items, Lines{"old mobile"});
     QCOMPARE(w.boxes["searchcountry"].text, std::string("kept"));
     QCOMPARE(w.boxes["searchcountry"].items, Lines{"old country"});
     QCOMPARE(w.boxes["cbFindFriends"].text, std::string("friend"));
     QCOMPARE(w.boxes["cbFindFriends"].items, (Lines{"", "second"}));
+}
+
+void FormStorageTest::emptyLinesAtTheEndSurviveARestart() {
+    FakeWindow w;
+    restoreFrom(lines({"[Main]", "FormVersion=0", "[Main.search_Items]", "Count=3", "Item0=x"}), w);
+    QCOMPARE(w.boxes["search"].items, (Lines{"x", "", ""}));
+    TFormStorage store(w, iniName());
+    store.restore();
+    store.saveOnClose();
+    QVERIFY(w.errors.isEmpty());
+    QVERIFY(readAll(ini()).endsWith("[Main.search_Items]\nCount=3\nItem0=x\nItem1=\nItem2=\n"));
 }
 
 void FormStorageTest::failingBoxIsSkipped() {
