@@ -207,8 +207,9 @@ TEST_F(LoadedData, EverySupportedRegionHasItsCallingCode) {
 
 // A valid ten-digit +7 number of the given type that begins with the digits:
 // the digits followed by one digit repeated.
-std::optional<PhoneNumber> plusSevenNumber(const std::string& digits,
-                                           const std::set<PhoneNumberUtil::PhoneNumberType>& types) {
+std::optional<PhoneNumber>
+plusSevenNumber(const std::string& digits,
+                const std::set<PhoneNumberUtil::PhoneNumberType>& types) {
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
     if (digits.size() >= 10)
         return std::nullopt;

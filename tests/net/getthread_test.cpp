@@ -18,8 +18,8 @@
 #include <thread>
 
 using nettest::answer;
-using nettest::raw;
 using nettest::PlantedRegistry;
+using nettest::raw;
 using nettest::RecordingHost;
 using nettest::Reply;
 using nettest::ScriptServer;
@@ -129,11 +129,8 @@ TEST_F(Run, MessagesStepOutcomes) {
          "old\r\n", 0, true},
         // 61 of the 623 bytes the length announces, and the server closes.
         {"cut short",
-         raw("HTTP/1.1 200 OK\r\nContent-Length: 623\r\n\r\n" + kMessages + "http:/", true),
-         false,
-         "old\r\n",
-         std::nullopt,
-         false},
+         raw("HTTP/1.1 200 OK\r\nContent-Length: 623\r\n\r\n" + kMessages + "http:/", true), false,
+         "old\r\n", std::nullopt, false},
     };
     for (const auto& c : cases) {
         ScriptServer server;

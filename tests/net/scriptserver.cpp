@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <netinet/in.h>
 #include <stdexcept>
-#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace nettest {
 
