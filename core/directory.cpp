@@ -53,7 +53,7 @@ private:
 // primary hash, which takes some milliseconds to make: it is made on a
 // thread of its own while the file is read. The result waits for it.
 std::future<void> hashWhileReading(const std::string& path, const Directory::LineFilter& only) {
-    constexpr std::uintmax_t kLargeFile = 64 * 1024;
+    constexpr std::uintmax_t kLargeFile = std::uintmax_t{64} * 1024;
     std::error_code error;
     if (!only || std::filesystem::file_size(path, error) < kLargeFile || error)
         return {};

@@ -181,7 +181,7 @@ void LineHolder::assignKept(const std::vector<std::string_view>& lines,
             });
     }
     std::vector<std::string_view> toWeigh;
-    std::vector<char> weighedKept;
+    std::vector<std::uint8_t> weighedKept;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (state[i] == Out)
             continue;

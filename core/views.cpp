@@ -241,17 +241,16 @@ void Reload(Directory& directory, const std::string& dataDir, Feedback& feedback
     directory.LoadAll(dataDir, feedback);
     feedback.showWait("Обновление деревьев");
     buildStep([&] { return BuildTownTree(directory.shTown); },
-              [&](ViewTree t) { views.showTownTree(std::move(t)); },
-              "Не могу построить дерево кодов городов", feedback);
+              [&](ViewTree t) { views.showTownTree(std::move(t)); }, kTownTreeFailure, feedback);
     buildStep([&] { return BuildMobileTree(directory.shMobile); },
-              [&](ViewTree t) { views.showMobileTree(std::move(t)); },
-              "Не могу построить дерево кодов операторов мобильной связи", feedback);
+              [&](ViewTree t) { views.showMobileTree(std::move(t)); }, kMobileTreeFailure,
+              feedback);
     buildStep([&] { return BuildCountryGrid(directory.shCountry); },
-              [&](CountryRows r) { views.showCountryRows(std::move(r)); },
-              "Не могу построить список кодов стран", feedback);
+              [&](CountryRows r) { views.showCountryRows(std::move(r)); }, kCountryGridFailure,
+              feedback);
     buildStep([&] { return BuildFriendsTree(directory.shFriends); },
-              [&](ViewTree t) { views.showFriendsTree(std::move(t)); },
-              "Не могу построить дерево телефонов знакомых", feedback);
+              [&](ViewTree t) { views.showFriendsTree(std::move(t)); }, kFriendsTreeFailure,
+              feedback);
     feedback.hideWait();
 }
 

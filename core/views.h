@@ -22,6 +22,13 @@ struct CountryRow {
 };
 using CountryRows = std::vector<CountryRow>;
 
+// What the user is told when a full build fails (UTF-8).
+inline constexpr char kTownTreeFailure[] = "Не могу построить дерево кодов городов";
+inline constexpr char kMobileTreeFailure[] =
+    "Не могу построить дерево кодов операторов мобильной связи";
+inline constexpr char kCountryGridFailure[] = "Не могу построить список кодов стран";
+inline constexpr char kFriendsTreeFailure[] = "Не могу построить дерево телефонов знакомых";
+
 // Full builds. An empty holder is a failure (no value); the view is then empty.
 std::optional<ViewTree> BuildTownTree(const LineHolder& shTown);
 std::optional<ViewTree> BuildMobileTree(const LineHolder& shMobile);

@@ -39,7 +39,7 @@ std::uint32_t ViewTree::addNode(std::size_t depth, std::initializer_list<std::st
         ++parent.childCount;
         node.parent = static_cast<std::uint32_t>(above.size() - 1);
     }
-    level.push_back(std::move(node));
+    level.push_back(node);
     return index;
 }
 
@@ -71,7 +71,7 @@ void ViewTree::sortAll() {
         std::vector<ViewNode> sorted;
         sorted.reserve(level.size());
         for (auto i : order)
-            sorted.push_back(std::move(level[i]));
+            sorted.push_back(level[i]);
         level = std::move(sorted);
         // The children moved with their parents: point them at the new places.
         if (d + 1 < levels_.size()) {

@@ -160,14 +160,32 @@ std::string withDots(std::string_view target) {
 } // namespace
 
 std::string Url::hostHeader() const {
-    std::string h = host.find(':') != std::string::npos ? "[" + host + "]" : host;
-    if (port != 80)
-        h += ":" + std::to_string(port);
+    // An IPv6 address goes in brackets.
+    std::string h;
+    if (host.find(':') != std::string::npos) {
+        h += '[';
+        h += host;
+        h += ']';
+    } else {
+        h = host;
+    }
+    if (port != 80) {
+        h += ':';
+        h += std::to_string(port);
+    }
     return h;
 }
 
 std::string Url::absolute() const {
-    std::string h = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    // An IPv6 address goes in brackets.
+    std::string h;
+    if (host.find(':') != std::string::npos) {
+        h += '[';
+        h += host;
+        h += ']';
+    } else {
+        h = host;
+    }
     return scheme + "://" + h + ":" + std::to_string(port) + target;
 }
 
@@ -190,7 +208,7 @@ std::optional<Url> parseUrl(std::string_view address) {
     std::string_view rest = slash == std::string_view::npos ? "" : s.substr(slash);
     std::string target = encodeTarget(rest);
     if (target.empty() || target.front() == '?')
-        target.insert(0, "/");
+        target.insert(target.begin(), '/');
     url.target = withDots(target);
     return url;
 }

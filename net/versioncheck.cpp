@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "shortstring.h"
+#include "version.h"
 
 #include <charconv>
 
@@ -63,7 +64,7 @@ std::optional<double> versionNumber(std::string_view text) {
 
 bool offersUpdate(std::string_view text) {
     std::optional<double> number = versionNumber(text);
-    return number && *number > ProgramVersion;
+    return number && *number > telvarix::ProgramVersion;
 }
 
 std::string offerCaption() {

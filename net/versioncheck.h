@@ -9,15 +9,14 @@
 
 namespace net {
 
-inline constexpr double ProgramVersion = 2.2;
-
 // The number of a version text: optional blanks, an optional sign, digits
 // with an optional "." and more digits (at least one digit in all), an
 // optional exponent, optional blanks, nothing else. The separator is "."
 // whatever the locale. Only the first 255 characters are looked at.
 std::optional<double> versionNumber(std::string_view text);
 
-// Whether the text is a number strictly greater than ProgramVersion.
+// Whether the text is a number strictly greater than the program's own
+// version (telvarix::ProgramVersion of version.h).
 bool offersUpdate(std::string_view text);
 
 // The offer's caption and text, in cp1251; the version text stands in the

@@ -266,7 +266,7 @@ std::string Profile::readString(std::string_view section, std::string_view key,
 int Profile::readInteger(std::string_view section, std::string_view key, int fallback) const {
     std::string value = readString(section, key, "");
     if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X'))
-        value = "$" + value.substr(2);
+        value.replace(0, 2, 1, '$');
     return parseInteger(value).value_or(fallback);
 }
 
@@ -300,8 +300,10 @@ bool Profile::writeString(std::string_view section, std::string_view key, std::s
 Profile::Section& Profile::sectionToWrite(std::string_view name) {
     if (Section* s = findSection(name))
         return *s;
-    sections_.push_back(
-        Section{newLine("[" + std::string(trimProfile(name)) + "]"), nameKey(name), {}, {}, {}});
+    std::string header(1, '[');
+    header += trimProfile(name);
+    header += ']';
+    sections_.push_back(Section{newLine(header), nameKey(name), {}, {}, {}});
     return sections_.back();
 }
 

@@ -3,7 +3,6 @@
 #include "core/datafile.h"
 #include "net/loadpromo.h"
 #include "net/makerserver.h"
-#include "net/versioncheck.h"
 #include "platform/desktop/opener.h"
 #include "platform/paths.h"
 #include "shell/HtmlHlp.h"
@@ -17,6 +16,7 @@
 #include "shell/qtext.h"
 #include "shell/viewtreemodel.h"
 #include "shell/wait.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -230,7 +230,7 @@ TfrmMain::~TfrmMain() {
 
 QString TfrmMain::mainCaption(const QLocale& locale) {
     // The general number format: up to 15 significant digits, no trailing zeros.
-    return shell::kAppTitle + QLatin1Char(' ') + locale.toString(net::ProgramVersion, 'g', 15);
+    return shell::kAppTitle + QLatin1Char(' ') + locale.toString(telvarix::ProgramVersion, 'g', 15);
 }
 
 void TfrmMain::FormCreate() {

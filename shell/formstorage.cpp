@@ -1,6 +1,6 @@
 #include "formstorage.h"
 
-#include "core/datafile.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
 
 #include <QByteArray>
@@ -22,12 +22,17 @@ constexpr std::string_view kStoredProps[] = {
 };
 
 std::string trimmed(std::string_view text) {
-    return std::string(core::trimBlanks(text));
+    return std::string(platform::trimBlanks(text));
 }
 
 // "(1024x768)": the position keys are kept per screen size.
 std::string screenSuffix(platform::Size screen) {
-    return "(" + std::to_string(screen.width) + "x" + std::to_string(screen.height) + ")";
+    std::string suffix(1, '(');
+    suffix += std::to_string(screen.width);
+    suffix += 'x';
+    suffix += std::to_string(screen.height);
+    suffix += ')';
+    return suffix;
 }
 
 std::string fourNumbers(int a, int b, int c, int d) {

@@ -12,9 +12,7 @@
 // The pictures live in a resource of the static shell library, which the
 // linker keeps only when it is named.
 static void initArt() {
-#ifdef TELVARIX_HAVE_ART
     Q_INIT_RESOURCE(art);
-#endif
 }
 
 namespace shell {

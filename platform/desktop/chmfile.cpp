@@ -16,13 +16,13 @@ namespace platform {
 namespace {
 
 // No help file comes near these; beyond them a file is damaged or hostile.
-constexpr std::uint64_t kLargestFile = 64 * 1024 * 1024;
-constexpr off_t kLargestObject = 16 * 1024 * 1024;
+constexpr std::uint64_t kLargestFile = std::uint64_t{64} << 20;
+constexpr off_t kLargestObject = off_t{16} << 20;
 // Where an object lies in the compressed stream: reaching it means unpacking
 // everything before it.
-constexpr off_t kLargestStreamOffset = 256 * 1024 * 1024;
+constexpr off_t kLargestStreamOffset = off_t{256} << 20;
 // The reader's own buffers (directory chunks, the LZX window) are far smaller.
-constexpr size_t kLargestAllocation = 16 * 1024 * 1024;
+constexpr size_t kLargestAllocation = size_t{16} << 20;
 
 // Entries of the "/#SYSTEM" object.
 constexpr int kContentsFile = 0;
@@ -219,7 +219,7 @@ ChmFile::Archive::~Archive() {
 
 QString decodeHelpText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
+    QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
     return QString::fromStdU16String(

@@ -124,14 +124,14 @@ public:
     // name from the disk itself.
     QVariant loadResource(int type, const QUrl& name) override {
         const std::optional<QString> object = objectPathOf(name);
-        const std::optional<QByteArray> data = object ? file_->read(*object) : std::nullopt;
+        const std::optional<QByteArray> bytes = object ? file_->read(*object) : std::nullopt;
         if (type != QTextDocument::ImageResource)
-            return data.value_or(QByteArray());
+            return bytes.value_or(QByteArray());
         // A picture that is missing or does not decode is drawn as nothing;
         // a null one would be loaded from the disk by its name instead.
         QImage picture;
-        if (data)
-            picture.loadFromData(*data);
+        if (bytes)
+            picture.loadFromData(*bytes);
         if (picture.isNull()) {
             picture = QImage(1, 1, QImage::Format_ARGB32);
             picture.fill(Qt::transparent);
@@ -326,13 +326,13 @@ bool HelpViewer::showTopic(const QString& topic) {
 void HelpViewer::loadContents() {
     contents_->clear();
     const std::optional<QString> hhc = file_->contentsFile();
-    const std::optional<QByteArray> data = hhc ? file_->read(*hhc) : std::nullopt;
-    if (!data) {
+    const std::optional<QByteArray> bytes = hhc ? file_->read(*hhc) : std::nullopt;
+    if (!bytes) {
         contents_->hide();
         return;
     }
     std::vector<QTreeWidgetItem*> parents;
-    for (const ContentsEntry& entry : parseContents(decodeHelpText(*data))) {
+    for (const ContentsEntry& entry : parseContents(decodeHelpText(*bytes))) {
         parents.resize(qMin<size_t>(parents.size(), entry.depth));
         QTreeWidgetItem* item =
             parents.empty() ? new QTreeWidgetItem(contents_) : new QTreeWidgetItem(parents.back());

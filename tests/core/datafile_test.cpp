@@ -87,7 +87,10 @@ TEST(ReadDataFile, PiecesReadAsOne) {
     bytes += std::string((1 << 16) - 1 - 3, 'a') + "#1#\r\n";
     bytes += std::string(1 << 16, 'b') + "\n";
     while (bytes.size() < (5u << 16)) {
-        bytes += "R" + std::to_string(rng() % 1000) + "#" + std::string(rng() % 300, 'x');
+        bytes += 'R';
+        bytes += std::to_string(rng() % 1000);
+        bytes += '#';
+        bytes += std::string(rng() % 300, 'x');
         bytes += ends[rng() % std::size(ends)];
     }
     fixture::DataDir data;

@@ -50,8 +50,12 @@ TEST(LineHolder, EqualOnlyWhenLetterCaseAloneDiffers) {
         {cp("a\u00a0b"), "a b", false}, // a no-break space
         {cp("T…"), "T...", false},
         {cp("™"), "TM", false},
-        {"a\x01" "b", "ab", false},
-        {"a\xad" "b", "ab", false}, // a soft hyphen
+        {"a\x01"
+         "b",
+         "ab", false},
+        {"a\xad"
+         "b",
+         "ab", false}, // a soft hyphen
     };
     for (const Case& c : cases) {
         for (const auto& [first, second] : {std::pair(c.a, c.b), std::pair(c.b, c.a)}) {

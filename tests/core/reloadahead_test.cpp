@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
               "message:Не могу открыть файл со списком знакомых", "hide",
               "wait:Обновление деревьев", "view:town", "view:mobile", "view:country",
               "view:friends", "message:Не могу построить дерево телефонов знакомых", "hide"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ReloadAhead, ChangedOrOtherFolderIsNotPlayed) {
     struct Change {

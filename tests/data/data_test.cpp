@@ -144,8 +144,8 @@ TEST_P(DataFileTest, TextSurvivesCp1251RoundTrip) {
     EXPECT_TRUE(control == bytes.end()) << "control character " << int(*control);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, DataFileTest, testing::ValuesIn(kFiles), [](const auto& info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Shipped, DataFileTest, testing::ValuesIn(kFiles), [](const auto& test) {
+    std::string name = test.param.name;
     return name.substr(0, name.find('.'));
 });
 
@@ -181,7 +181,8 @@ TEST_F(LoadedData, EveryGroupIsOneNode) {
     EXPECT_EQ(repeatedText(*town, 0, nullptr), std::nullopt);
     for (const core::ViewNode& region : town->level(0)) {
         auto repeated = repeatedText(*town, 1, &region);
-        EXPECT_EQ(repeated, std::nullopt) << shown(std::string(town->text(region))) << ": " << shown(*repeated);
+        EXPECT_EQ(repeated, std::nullopt)
+            << shown(std::string(town->text(region))) << ": " << shown(*repeated);
     }
     for (auto tree :
          {core::BuildMobileTree(directory.shMobile), core::BuildFriendsTree(directory.shFriends)}) {
@@ -206,8 +207,9 @@ TEST_F(LoadedData, EverySupportedRegionHasItsCallingCode) {
 
 // A valid ten-digit +7 number of the given type that begins with the digits:
 // the digits followed by one digit repeated.
-std::optional<PhoneNumber> plusSevenNumber(const std::string& digits,
-                                           std::set<PhoneNumberUtil::PhoneNumberType> types) {
+std::optional<PhoneNumber>
+plusSevenNumber(const std::string& digits,
+                const std::set<PhoneNumberUtil::PhoneNumberType>& types) {
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
     if (digits.size() >= 10)
         return std::nullopt;

@@ -31,9 +31,10 @@ int main(int argc, char** argv) {
     nettest::ScriptServer server;
     if (std::strcmp(argv[2], "offer") == 0) {
         // cp1251: "Сервер", "Сообщение с сервера", a link.
-        const std::string messages = "\xD1\xE5\xF0\xE2\xE5\xF0\r\n"
-                                     "\xD1\xEE\xEE\xE1\xF9\xE5\xED\xE8\xE5 \xF1 \xF1\xE5\xF0\xE2\xE5\xF0\xE0\r\n"
-                                     "http://news.example/\r\n";
+        const std::string messages =
+            "\xD1\xE5\xF0\xE2\xE5\xF0\r\n"
+            "\xD1\xEE\xEE\xE1\xF9\xE5\xED\xE8\xE5 \xF1 \xF1\xE5\xF0\xE2\xE5\xF0\xE0\r\n"
+            "http://news.example/\r\n";
         server.serve("/phone/infa.txt", nettest::answer("200 OK", messages));
         server.serve("/phone/version.txt", nettest::answer("200 OK", "2.3"));
     } else {

@@ -3,6 +3,7 @@
 // the text as received.
 
 #include "net/versioncheck.h"
+#include "version.h"
 
 #include <cerrno>
 #include <clocale>
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (errno != ERANGE || got)
             check(got && *got == want);
     }
-    check(net::offersUpdate(text) == (got && *got > net::ProgramVersion));
+    check(net::offersUpdate(text) == (got && *got > telvarix::ProgramVersion));
 
     const std::string none = net::offerText("");
     const std::size_t at = none.find("  \r\n");

@@ -20,6 +20,7 @@
 
 using nettest::answer;
 using nettest::PlantedRegistry;
+using nettest::raw;
 using nettest::RecordingHost;
 using nettest::Reply;
 using nettest::ScriptServer;
@@ -120,11 +121,8 @@ TEST_F(Run, MessagesStepOutcomes) {
          "old\r\n", 0, true},
         // 61 of the 623 bytes the length announces, and the server closes.
         {"cut short",
-         {"HTTP/1.1 200 OK\r\nContent-Length: 623\r\n\r\n" + kMessages + "http:/", true},
-         false,
-         "old\r\n",
-         std::nullopt,
-         false},
+         raw("HTTP/1.1 200 OK\r\nContent-Length: 623\r\n\r\n" + kMessages + "http:/", true), false,
+         "old\r\n", std::nullopt, false},
     };
     for (const auto& c : cases) {
         ScriptServer server;
@@ -262,7 +260,10 @@ TEST_F(Run, ThroughTheProxy) {
     EXPECT_EQ(targets(),
               (std::vector<std::string>{"http://www.korvantex.ru:80/phone/infa.txt",
                                         "http://www.korvantex.ru:80/phone/version.txt"}));
-    EXPECT_EQ(host_.proxies, std::vector<std::string>{server_.hostPort().replace(9, 1, "|")});
+    // The recording host keeps the proxy as host|port.
+    std::string proxy = server_.hostPort();
+    proxy[9] = '|';
+    EXPECT_EQ(host_.proxies, std::vector<std::string>{proxy});
     EXPECT_EQ(host_.opened, std::vector<std::string>{"http://www.korvantex.ru/products/phones/"});
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 using nettest::answer;
+using nettest::raw;
 using nettest::Reply;
 using nettest::ScriptServer;
 
@@ -238,25 +239,20 @@ TEST(HttpBody, TheKindsOfBody) {
     } cases[] = {
         {"length", answer("200 OK", "abc\r\ndef"), "abc\r\ndef", 200},
         {"chunked",
-         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n"
-          "4\r\nabcd\r\n1A;ext=1\r\n" +
-          std::string(26, 'z') + "\r\n0\r\nTrailer: x\r\n\r\n"},
-         "abcd" + std::string(26, 'z'),
-         200},
-        {"close-delimited",
-         {"HTTP/1.0 200 OK\r\nServer: x\r\n\r\nto the end\n", true},
-         "to the end\n",
-         200},
-        {"zero length", {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}, "", 200},
-        {"no content", {"HTTP/1.1 204 No Content\r\n\r\n"}, "", 204},
+         raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n"
+             "4\r\nabcd\r\n1A;ext=1\r\n" +
+             std::string(26, 'z') + "\r\n0\r\nTrailer: x\r\n\r\n"),
+         "abcd" + std::string(26, 'z'), 200},
+        {"close-delimited", raw("HTTP/1.0 200 OK\r\nServer: x\r\n\r\nto the end\n", true),
+         "to the end\n", 200},
+        {"zero length", raw("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"), "", 200},
+        {"no content", raw("HTTP/1.1 204 No Content\r\n\r\n"), "", 204},
         {"continue first",
-         {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 203 Other\r\nContent-Length: 2\r\n\r\nok"},
-         "ok",
-         203},
+         raw("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 203 Other\r\nContent-Length: 2\r\n\r\nok"),
+         "ok", 203},
         {"folded header, cp1251 body",
-         {"HTTP/1.1 200 OK\r\nX-Long: a\r\n b\r\nContent-Length: 3\r\n\r\n\xcf\xf0\xe8"},
-         "\xcf\xf0\xe8",
-         200},
+         raw("HTTP/1.1 200 OK\r\nX-Long: a\r\n b\r\nContent-Length: 3\r\n\r\n\xcf\xf0\xe8"),
+         "\xcf\xf0\xe8", 200},
     };
     for (const auto& k : cases) {
         ScriptServer server;

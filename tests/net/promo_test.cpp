@@ -184,6 +184,7 @@ TEST_F(PromoFile, SavesAtOnceNeverRemoveEachOther) {
     constexpr int kRuns = 8, kSaves = 200;
     std::atomic<int> failed{0};
     std::vector<std::thread> runs;
+    runs.reserve(kRuns);
     for (int r = 0; r < kRuns; ++r)
         runs.emplace_back([&, r] {
             for (int i = 0; i < kSaves; ++i)
@@ -240,7 +241,9 @@ TEST(PromoList, ReadersSeeWholeLists) {
             for (int round = 0; round < 2000; ++round) {
                 std::string tag = std::to_string(w) + "." + std::to_string(round);
                 std::vector<std::string> lines;
-                for (int k = 0; k < 3 * (round % 5 + 1); ++k)
+                const auto count = 3 * static_cast<std::size_t>(round % 5 + 1);
+                lines.reserve(count);
+                for (std::size_t k = 0; k < count; ++k)
                     lines.push_back(tag);
                 net::LoadPromo(list, lines);
             }

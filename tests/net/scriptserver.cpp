@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace nettest {
 
@@ -16,6 +17,10 @@ Reply answer(std::string_view status, std::string_view body, std::string_view he
     bytes += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
     bytes += body;
     return {bytes};
+}
+
+Reply raw(std::string bytes, bool close) {
+    return Reply{std::move(bytes), close};
 }
 
 std::string Request::target() const {

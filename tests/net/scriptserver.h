@@ -26,6 +26,11 @@ struct Reply {
 // "HTTP/1.1 <status>", the header lines, and the body with its Content-Length.
 Reply answer(std::string_view status, std::string_view body, std::string_view headers = {});
 
+// A reply of the given bytes. Case tables build their replies with it: g++ 12
+// at -O3 takes a braced Reply in a table for one that the table's cleanup
+// may destroy uninitialised.
+Reply raw(std::string bytes, bool close = false);
+
 struct Request {
     std::string bytes;          // up to and including the empty line
     int connection;             // which accepted connection, from 0

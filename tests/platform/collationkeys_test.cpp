@@ -47,6 +47,7 @@ TEST(CollationKeys, CompareAsTheTexts) {
     int caseOnly = 0;
     for (auto rule : {platform::CaseRule::Ignore, platform::CaseRule::Respect}) {
         std::vector<std::string> keys;
+        keys.reserve(texts.size());
         for (const auto& t : texts)
             keys.push_back(platform::collationKey(t, rule));
         for (std::size_t a = 0; a < texts.size(); ++a) {

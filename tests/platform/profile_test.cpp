@@ -106,10 +106,10 @@ TEST(Profile, MissingFileReadsDefaultsAndIsNotCreatedByReading) {
 
 TEST(Profile, WritesKeepTheRestOfTheFile) {
     using Edit = std::function<void(platform::Profile&)>;
-    auto write = [](std::string s, std::string k, std::string v) -> Edit {
+    auto write = [](const std::string& s, const std::string& k, const std::string& v) -> Edit {
         return [=](platform::Profile& p) { ASSERT_TRUE(p.writeString(s, k, v)); };
     };
-    auto erase = [](std::string s) -> Edit {
+    auto erase = [](const std::string& s) -> Edit {
         return [=](platform::Profile& p) { ASSERT_TRUE(p.eraseSection(s)); };
     };
     struct Case {

@@ -43,7 +43,7 @@ class MainWindowTest : public QObject {
         QStringList out;
         for (int r = 0; r < m->rowCount(parent); ++r) {
             QModelIndex i = m->index(r, 0, parent);
-            out << QString(depth * 2, ' ') + i.data().toString();
+            out << QString(qsizetype{depth} * 2, ' ') + i.data().toString();
             out += texts(m, i, depth + 1);
         }
         return out;

@@ -31,19 +31,6 @@ public:
     }
 };
 
-enum class Tab { Town, Mobile, Country, Friends };
-
-std::optional<Tab> tabOf(const char* name) {
-    static const std::pair<const char*, Tab> names[] = {{"town", Tab::Town},
-                                                        {"mobile", Tab::Mobile},
-                                                        {"country", Tab::Country},
-                                                        {"friends", Tab::Friends}};
-    for (const auto& [n, tab] : names)
-        if (std::strcmp(n, name) == 0)
-            return tab;
-    return std::nullopt;
-}
-
 class Printer {
 public:
     explicit Printer(std::FILE* out) : out_(out) {}
@@ -95,14 +82,57 @@ bool print(const core::CountryRows& rows) {
     return !rows.empty();
 }
 
-// The full build of the tab; its failure message as the program shows it.
-template <typename View>
-bool printBuilt(const std::optional<View>& view, const char* failure, core::Feedback& feedback) {
+// A tab's search, printed.
+template <auto Search> bool printSearch(const core::LineHolder& holder, std::string_view pattern) {
+    return print(Search(holder, pattern));
+}
+
+// A tab's full build, printed; its failure told as the window's reload tells it.
+template <auto Build>
+bool printBuilt(const core::LineHolder& holder, const char* failure, core::Feedback& feedback) {
+    const auto view = Build(holder);
     if (!view) {
         feedback.showMessage(failure);
         return false;
     }
     return print(*view);
+}
+
+using Loader = void (core::Directory::*)(const std::string&, core::Feedback&,
+                                         const core::Directory::LineFilter&);
+
+// What the lookup does for each tab.
+struct Tab {
+    const char* name;
+    core::LineHolder core::Directory::*holder;
+    Loader load;
+    core::Directory::LineFilter (*filter)(std::string_view);
+    // The country search takes the trimmed text, the tree searches the text as typed.
+    bool searchesTrimmed;
+    bool (*search)(const core::LineHolder&, std::string_view);
+    bool (*full)(const core::LineHolder&, const char*, core::Feedback&);
+    const char* failure;
+};
+
+constexpr Tab kTabs[] = {
+    {"town", &core::Directory::shTown, &core::Directory::LoadTown, core::TownSearchFilter, false,
+     printSearch<core::SearchTown>, printBuilt<core::BuildTownTree>, core::kTownTreeFailure},
+    {"mobile", &core::Directory::shMobile, &core::Directory::LoadMobile, core::MobileSearchFilter,
+     false, printSearch<core::SearchMobile>, printBuilt<core::BuildMobileTree>,
+     core::kMobileTreeFailure},
+    {"country", &core::Directory::shCountry, &core::Directory::LoadCountry,
+     core::CountrySearchFilter, true, printSearch<core::SearchCountry>,
+     printBuilt<core::BuildCountryGrid>, core::kCountryGridFailure},
+    {"friends", &core::Directory::shFriends, &core::Directory::LoadFriends,
+     core::FriendsSearchFilter, false, printSearch<core::SearchFriends>,
+     printBuilt<core::BuildFriendsTree>, core::kFriendsTreeFailure},
+};
+
+const Tab* tabNamed(const char* name) {
+    for (const Tab& tab : kTabs)
+        if (std::strcmp(tab.name, name) == 0)
+            return &tab;
+    return nullptr;
 }
 
 int usage() {
@@ -125,58 +155,26 @@ int main(int argc, char** argv) {
     }
     if (arg >= argc || argc - arg > 2)
         return usage();
-    const std::optional<Tab> tab = tabOf(argv[arg]);
+    const Tab* tab = tabNamed(argv[arg]);
     if (!tab)
         return usage();
     const std::optional<std::string> pattern =
         arg + 1 < argc ? std::optional(platform::utf8ToCp1251(argv[arg + 1])) : std::nullopt;
     // A text blank after trimming shows the whole view, as a blank search does.
     const bool search = pattern && !core::trimBlanks(*pattern).empty();
+    const std::string wanted =
+        !search                ? std::string()
+        : tab->searchesTrimmed ? std::string(core::trimBlanks(*pattern).substr(0, core::kMaxLine))
+                               : *pattern;
 
     // A search loads only what it will show: the holder then holds the
     // matching lines the whole load would hold, in the same order.
-    const std::string text =
-        search ? std::string(core::trimBlanks(*pattern).substr(0, core::kMaxLine)) : std::string();
-    auto only = [&](core::Directory::LineFilter (*filter)(std::string_view),
-                    std::string_view what) {
-        return search ? filter(what) : core::Directory::LineFilter();
-    };
-
     TerminalFeedback feedback;
     core::Directory directory;
-    bool found = false;
-    switch (*tab) {
-    case Tab::Town:
-        directory.LoadTown(dataDir, feedback, only(core::TownSearchFilter, pattern.value_or("")));
-        found = search ? print(core::SearchTown(directory.shTown, *pattern))
-                       : printBuilt(core::BuildTownTree(directory.shTown),
-                                    "Не могу построить дерево кодов городов", feedback);
-        break;
-    case Tab::Mobile:
-        directory.LoadMobile(dataDir, feedback,
-                             only(core::MobileSearchFilter, pattern.value_or("")));
-        found = search ? print(core::SearchMobile(directory.shMobile, *pattern))
-                       : printBuilt(core::BuildMobileTree(directory.shMobile),
-                                    "Не могу построить дерево кодов операторов мобильной связи",
-                                    feedback);
-        break;
-    case Tab::Country: {
-        directory.LoadCountry(dataDir, feedback, only(core::CountrySearchFilter, text));
-        if (search) {
-            found = print(core::SearchCountry(directory.shCountry, text));
-        } else {
-            found = printBuilt(core::BuildCountryGrid(directory.shCountry),
-                               "Не могу построить список кодов стран", feedback);
-        }
-        break;
-    }
-    case Tab::Friends:
-        directory.LoadFriends(dataDir, feedback,
-                              only(core::FriendsSearchFilter, pattern.value_or("")));
-        found = search ? print(core::SearchFriends(directory.shFriends, *pattern))
-                       : printBuilt(core::BuildFriendsTree(directory.shFriends),
-                                    "Не могу построить дерево телефонов знакомых", feedback);
-        break;
-    }
+    (directory.*tab->load)(dataDir, feedback,
+                           search ? tab->filter(wanted) : core::Directory::LineFilter());
+    const core::LineHolder& holder = directory.*tab->holder;
+    const bool found =
+        search ? tab->search(holder, wanted) : tab->full(holder, tab->failure, feedback);
     return found ? 0 : 1;
 }
