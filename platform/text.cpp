@@ -1,6 +1,6 @@
 #include "text.h"
 
-#include "platform/shareout.h"
+#include "platform/parallelfor.h"
 
 #include <algorithm>
 #include <array>
@@ -371,9 +371,9 @@ std::string collationKey(std::string_view cp1251, CaseRule rule) {
 CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRule rule) {
     const UCollator* coll = collators().get(rule);
     const std::size_t n = cp1251.size();
-    const std::size_t threads = pieceCount(n, kKeysPerThread);
+    const std::size_t threads = pieceCountFor(n, kKeysPerThread);
     std::vector<CollationKeys> parts(threads);
-    shareOut(n, kKeysPerThread, [&](std::size_t t, std::size_t first, std::size_t last) {
+    parallelFor(n, kKeysPerThread, [&](std::size_t t, std::size_t first, std::size_t last) {
         CollationKeys& part = parts[t];
         std::size_t bytes = 0;
         for (std::size_t i = first; i < last; ++i)

@@ -9,32 +9,32 @@
 
 namespace platform {
 
-// How many pieces shareOut cuts [0, n) into: up to 8, one per core, when n
+// How many pieces parallelFor cuts [0, n) into: up to 8, one per core, when n
 // holds at least two pieces of perPiece; else 1.
-std::size_t pieceCount(std::size_t n, std::size_t perPiece);
+std::size_t pieceCountFor(std::size_t n, std::size_t perPiece);
 
-// Runs work(piece, first, last) over [0, n) in pieceCount pieces at once,
+// Runs work(piece, first, last) over [0, n) in pieceCountFor pieces at once,
 // the first on the calling thread. The pieces may only read what they
 // share. The first failure of a piece is thrown once all have ended. When
 // no more threads can be started, the calling thread runs the pieces left.
-void shareOut(
+void parallelFor(
     std::size_t n, std::size_t perPiece,
     const std::function<void(std::size_t piece, std::size_t first, std::size_t last)>& work);
 
 // std::stable_sort of the items, the pieces of a long list sorted at once
-// by shareOut and then merged, run by run, with the earlier run first: equal
+// by parallelFor and then merged, run by run, with the earlier run first: equal
 // items keep their order, as in one stable sort. The comparison may only read.
 template <typename T, typename Less>
 void sharedStableSort(std::vector<T>& items, const Less& less, std::size_t perPiece) {
     const std::size_t n = items.size();
-    const std::size_t pieces = pieceCount(n, perPiece);
+    const std::size_t pieces = pieceCountFor(n, perPiece);
     if (pieces < 2) {
         std::stable_sort(items.begin(), items.end(), less);
         return;
     }
-    // Where shareOut cut the list, as each piece tells it.
+    // Where parallelFor cut the list, as each piece tells it.
     std::vector<std::size_t> cuts(pieces + 1, 0);
-    shareOut(n, perPiece, [&](std::size_t piece, std::size_t first, std::size_t last) {
+    parallelFor(n, perPiece, [&](std::size_t piece, std::size_t first, std::size_t last) {
         std::stable_sort(items.begin() + first, items.begin() + last, less);
         cuts[piece + 1] = last;
     });

@@ -1,4 +1,4 @@
-#include "shareout.h"
+#include "parallelfor.h"
 
 #include <algorithm>
 #include <exception>
@@ -22,14 +22,14 @@ std::size_t usableCores() {
 
 } // namespace
 
-std::size_t pieceCount(std::size_t n, std::size_t perPiece) {
+std::size_t pieceCountFor(std::size_t n, std::size_t perPiece) {
     static const std::size_t cores = usableCores();
     return n < 2 * perPiece ? 1 : std::clamp<std::size_t>(std::min(n / perPiece, cores), 1, 8);
 }
 
-void shareOut(std::size_t n, std::size_t perPiece,
-              const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
-    const std::size_t pieces = pieceCount(n, perPiece);
+void parallelFor(std::size_t n, std::size_t perPiece,
+                 const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
+    const std::size_t pieces = pieceCountFor(n, perPiece);
     std::vector<std::exception_ptr> failures(pieces);
     auto piece = [&](std::size_t t) {
         try {

@@ -2,7 +2,7 @@
 // does when the system has no thread to give; the shared sort is stable.
 
 #include "../addresslimit.h"
-#include "platform/shareout.h"
+#include "platform/parallelfor.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -19,8 +19,8 @@ namespace {
 bool coversOnce(std::size_t n, std::size_t perPiece) {
     std::vector<std::atomic<int>> seen(n);
     std::mutex mutex;
-    std::vector<std::pair<std::size_t, std::size_t>> ranges(platform::pieceCount(n, perPiece));
-    platform::shareOut(n, perPiece, [&](std::size_t piece, std::size_t first, std::size_t last) {
+    std::vector<std::pair<std::size_t, std::size_t>> ranges(platform::pieceCountFor(n, perPiece));
+    platform::parallelFor(n, perPiece, [&](std::size_t piece, std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i)
             ++seen[i];
         std::lock_guard lock(mutex);
@@ -38,21 +38,21 @@ bool coversOnce(std::size_t n, std::size_t perPiece) {
     return at == n;
 }
 
-TEST(ShareOut, EveryIndexOnce) {
+TEST(ParallelFor, EveryIndexOnce) {
     for (std::size_t n : {0u, 1u, 100u, 8191u, 8192u, 100000u})
         EXPECT_TRUE(coversOnce(n, 4096)) << n;
 }
 
-TEST(ShareOut, AFailingPieceIsThrownAfterAllEnded) {
+TEST(ParallelFor, AFailingPieceIsThrownAfterAllEnded) {
     std::atomic<int> ran{0};
-    EXPECT_THROW(platform::shareOut(100000, 1000,
-                                    [&](std::size_t piece, std::size_t, std::size_t) {
-                                        ++ran;
-                                        if (piece == 1)
-                                            throw std::runtime_error("piece 1");
-                                    }),
+    EXPECT_THROW(platform::parallelFor(100000, 1000,
+                                       [&](std::size_t piece, std::size_t, std::size_t) {
+                                           ++ran;
+                                           if (piece == 1)
+                                               throw std::runtime_error("piece 1");
+                                       }),
                  std::runtime_error);
-    EXPECT_EQ(ran, int(platform::pieceCount(100000, 1000)));
+    EXPECT_EQ(ran, int(platform::pieceCountFor(100000, 1000)));
 }
 
 TEST(SharedStableSort, SameAsOneStableSort) {
@@ -78,10 +78,10 @@ void countPiecesOnOneProcessor() {
     CPU_SET(sched_getcpu(), &one);
     if (sched_setaffinity(0, sizeof one, &one) != 0)
         std::_Exit(2);
-    std::_Exit(platform::pieceCount(1000000, 1000) == 1 ? 0 : 1);
+    std::_Exit(platform::pieceCountFor(1000000, 1000) == 1 ? 0 : 1);
 }
 
-TEST(ShareOut, PiecesFollowTheProcessorsAllowed) {
+TEST(ParallelFor, PiecesFollowTheProcessorsAllowed) {
     // Run anew, so that the count of processors is taken in the child.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(countPiecesOnOneProcessor(), testing::ExitedWithCode(0), "");
@@ -94,10 +94,10 @@ void shareWithoutThreads() {
     std::_Exit(coversOnce(100000, 1000) ? 0 : 1);
 }
 
-TEST(ShareOut, NoThreadToSpare) {
+TEST(ParallelFor, NoThreadToSpare) {
     if (testlimits::kSanitized)
         GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
-    if (platform::pieceCount(100000, 1000) < 2)
+    if (platform::pieceCountFor(100000, 1000) < 2)
         GTEST_SKIP() << "one core: no helper thread is started";
     EXPECT_EXIT(shareWithoutThreads(), testing::ExitedWithCode(0), "");
 }
