@@ -63,7 +63,7 @@ private:
 
 // Lines added while the sorted flag is on are merged in on the holder's first
 // read; a search benchmark must not time that merge in its first run.
-void settle(const core::LineHolder& holder) {
+void mergePendingLines(const core::LineHolder& holder) {
     benchmark::DoNotOptimize(holder.count());
 }
 
@@ -118,7 +118,7 @@ void BM_SearchTown(benchmark::State& state) {
     Silent feedback;
     core::Directory d;
     d.LoadTown(data.dir(), feedback);
-    settle(d.shTown);
+    mergePendingLines(d.shTown);
     const std::string pattern = platform::utf8ToCp1251("ро");
     for (auto _ : state) {
         auto tree = core::SearchTown(d.shTown, pattern);
@@ -134,7 +134,7 @@ void BM_SearchTownSelective(benchmark::State& state) {
     Silent feedback;
     core::Directory d;
     d.LoadTown(data.dir(), feedback);
-    settle(d.shTown);
+    mergePendingLines(d.shTown);
     const std::string pattern = "#4242";
     for (auto _ : state) {
         auto tree = core::SearchTown(d.shTown, pattern);
@@ -149,7 +149,7 @@ void BM_SearchMobile(benchmark::State& state) {
     Silent feedback;
     core::Directory d;
     d.LoadMobile(data.dir(), feedback);
-    settle(d.shMobile);
+    mergePendingLines(d.shMobile);
     const std::string pattern = "95";
     for (auto _ : state) {
         auto tree = core::SearchMobile(d.shMobile, pattern);
@@ -164,7 +164,7 @@ void BM_SearchCountry(benchmark::State& state) {
     Silent feedback;
     core::Directory d;
     d.LoadCountry(data.dir(), feedback);
-    settle(d.shCountry);
+    mergePendingLines(d.shCountry);
     const std::string pattern = platform::utf8ToCp1251("КА");
     for (auto _ : state) {
         auto rows = core::SearchCountry(d.shCountry, pattern);

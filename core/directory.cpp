@@ -8,6 +8,7 @@
 #include <future>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace core {
@@ -65,20 +66,26 @@ std::future<void> hashWhileReading(const std::string& path, const Directory::Lin
     }
 }
 
-bool fill(LineHolder& holder, const ReadLines& read, const Directory::LineFilter& only) {
+// The holder takes the lines read, or with a filter those of them it keeps.
+void fill(LineHolder& holder, const ReadLines& read, const Directory::LineFilter& only) {
     if (only)
         holder.assignKept(read.views(), only);
     else
         holder.assign(read.views());
-    return true;
 }
 
-// Runs one step of a loader; false when it ran out of room (memory, or a
-// holder past its 4 GB of text). A loader tells that as the failure of its
+// Runs one step of a loader; false when the step returns false or runs out
+// of room (memory, or a holder past its 4 GB of text), the only way a step
+// that returns nothing fails. A loader tells that as the failure of its
 // file and goes on with the lines it has: it never passes a failure on.
 template <typename Step> bool attempt(Step step) {
     try {
-        return step();
+        if constexpr (std::is_void_v<std::invoke_result_t<Step>>) {
+            step();
+            return true;
+        } else {
+            return step();
+        }
     } catch (const std::exception&) {
         return false;
     }
@@ -99,7 +106,7 @@ void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback,
     ReadLines lines;
     auto hashing = hashWhileReading(dataDir + kCountryFile, only);
     bool ok = attempt([&] { return lines.read(dataDir + kCountryFile); });
-    ok = attempt([&] { return fill(shCountry, lines, only); }) && ok;
+    ok = attempt([&] { fill(shCountry, lines, only); }) && ok;
     if (!ok)
         feedback.showMessage("Не могу открыть файл со списком стран");
     forceSort(shCountry);
@@ -112,7 +119,7 @@ void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback, const
     auto hashing = hashWhileReading(dataDir + kMobileFile, only);
     if (!attempt([&] { return lines.read(dataDir + kMobileFile); }))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
-    if (!attempt([&] { return fill(shMobile, lines, only); }))
+    if (!attempt([&] { fill(shMobile, lines, only); }))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
     forceSort(shMobile);
     feedback.hideWait();
@@ -129,7 +136,7 @@ void Directory::LoadTown(const std::string& dataDir, Feedback& feedback, const L
     feedback.hideWait();
     // The flag is on by now: every line goes to its place and a line equal to
     // one already held is dropped.
-    if (!attempt([&] { return fill(shTown, lines, only); }))
+    if (!attempt([&] { fill(shTown, lines, only); }))
         feedback.showMessage("Не могу открыть файл со списком городов");
 }
 
@@ -141,7 +148,7 @@ void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback,
     auto hashing = hashWhileReading(dataDir + kFriendsFile, only);
     if (!attempt([&] { return lines.read(dataDir + kFriendsFile); }))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
-    if (!attempt([&] { return fill(shFriends, lines, only); }))
+    if (!attempt([&] { fill(shFriends, lines, only); }))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
     forceSort(shFriends);
     feedback.hideWait();

@@ -1,6 +1,6 @@
 #include "lineholder.h"
 
-#include "platform/shareout.h"
+#include "platform/parallelfor.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -115,7 +115,7 @@ void LineHolder::setSorted(bool on) {
     if (on == sorted_)
         return;
     if (!on) {
-        settle();
+        flushPending();
         sorted_ = false;
         return;
     }
@@ -152,17 +152,19 @@ void LineHolder::assign(const std::vector<std::string_view>& lines) {
 void LineHolder::assignKept(const std::vector<std::string_view>& lines,
                             const std::function<bool(std::string_view)>& keep) {
     clear();
-    enum : char { Out, Kept, Weighed };
+    // Out: left out, no key needed; Kept: kept; Rival: left out, but it may
+    // equal a kept line, so it is given a key to find out.
+    enum : char { Out, Kept, Rival };
     std::vector<char> state(lines.size(), Out);
-    platform::shareOut(lines.size(), kLinesPerPiece,
-                       [&](std::size_t, std::size_t first, std::size_t last) {
-                           for (std::size_t i = first; i < last; ++i)
-                               state[i] = keep(lines[i]) ? Kept : Out;
-                       });
+    platform::parallelFor(lines.size(), kLinesPerPiece,
+                          [&](std::size_t, std::size_t first, std::size_t last) {
+                              for (std::size_t i = first; i < last; ++i)
+                                  state[i] = keep(lines[i]) ? Kept : Out;
+                          });
     if (sorted_) {
         // A line left out matters only when it comes before an equal kept
         // line, which it then keeps out; equal lines hash equal, so only lines
-        // whose hash is that of a kept line are weighed.
+        // whose hash is that of a kept line are given a key.
         const platform::PrimaryHash* hash =
             lines.size() >= kHashFrom ? platform::primaryHash() : nullptr;
         std::size_t kept = 0;
@@ -173,39 +175,41 @@ void LineHolder::assignKept(const std::vector<std::string_view>& lines,
             for (std::size_t i = 0; i < lines.size(); ++i)
                 if (state[i] == Kept)
                     keptHashes.insert(hash->of(lines[i]));
-        platform::shareOut(
+        platform::parallelFor(
             lines.size(), kLinesPerPiece, [&](std::size_t, std::size_t first, std::size_t last) {
                 for (std::size_t i = first; i < last; ++i)
                     if (state[i] == Out && (!hash || keptHashes.contains(hash->of(lines[i]))))
-                        state[i] = Weighed;
+                        state[i] = Rival;
             });
     }
-    std::vector<std::string_view> toWeigh;
-    std::vector<std::uint8_t> weighedKept;
+    std::vector<std::string_view> keyed;
+    std::vector<std::uint8_t> keyedIsKept;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (state[i] == Out)
             continue;
-        toWeigh.push_back(lines[i]);
-        weighedKept.push_back(state[i] == Kept);
+        keyed.push_back(lines[i]);
+        keyedIsKept.push_back(state[i] == Kept);
     }
     if (!sorted_) {
         // Appended as they come, as add() does while the flag is off.
-        records_ = storeAll(toWeigh);
+        records_ = storeAll(keyed);
         return;
     }
-    const std::vector<Record> weighed = storeAll(toWeigh);
+    const std::vector<Record> keyedRecords = storeAll(keyed);
     // The first of each run of equal lines in file order is the one held.
-    std::vector<std::uint32_t> order(weighed.size());
+    std::vector<std::uint32_t> order(keyedRecords.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
     platform::sharedStableSort(
         order,
-        [&](std::uint32_t a, std::uint32_t b) { return compare(weighed[a], weighed[b]) < 0; },
+        [&](std::uint32_t a, std::uint32_t b) {
+            return compare(keyedRecords[a], keyedRecords[b]) < 0;
+        },
         kLinesPerPiece);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const Record& r = weighed[order[i]];
-        const bool first = i == 0 || !equal(weighed[order[i - 1]], r);
-        if (first && weighedKept[order[i]])
+        const Record& r = keyedRecords[order[i]];
+        const bool first = i == 0 || !equal(keyedRecords[order[i - 1]], r);
+        if (first && keyedIsKept[order[i]])
             records_.push_back(r);
     }
     compact();

@@ -41,12 +41,12 @@ public:
                     const std::function<bool(std::string_view)>& keep);
 
     std::size_t count() const {
-        settle();
+        flushPending();
         return records_.size();
     }
     // Valid until the holder next changes.
     std::string_view at(std::size_t index) const {
-        settle();
+        flushPending();
         return text(records_[index]);
     }
 
@@ -80,9 +80,10 @@ private:
     // memory in order; drops the bytes of lines no longer held.
     void compact() const;
 
-    // Lines added while the flag is on wait here and are merged in on the next
-    // read, so that a long run of additions costs n log n, not n squared.
-    void settle() const {
+    // Lines added while the flag is on wait in pending_; every read first
+    // merges them in, so that a long run of additions costs n log n, not n
+    // squared.
+    void flushPending() const {
         if (!pending_.empty())
             mergePending();
     }
