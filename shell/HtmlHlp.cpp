@@ -37,6 +37,7 @@ void ShowHelp(std::string_view topic) {
         return;
     if (viewer().showTopic(fromCp1251(kStartTopic)))
         return;
+    // "Не мого", not "Не могу": the program has always said it so; keep the text as it is.
     showMessage(QStringLiteral("Не мого отобразить соответствующий раздел справки."));
 }
 

@@ -87,7 +87,7 @@ QString treeHint() {
                           "до десятизначного номера.");
 }
 
-// The box text in cp1251 as typed, and trimmed of characters of code 32 or less.
+// The box text in cp1251 as typed, untrimmed: a search trims its own copy.
 std::string boxBytes(const HistoryBox* box) {
     return shell::toCp1251(box->currentText());
 }
