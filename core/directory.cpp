@@ -2,12 +2,8 @@
 
 #include "core/datafile.h"
 #include "platform/regularfile.h"
-#include "platform/text.h"
 
-#include <filesystem>
-#include <future>
 #include <optional>
-#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -50,30 +46,6 @@ private:
     std::vector<std::size_t> ends_;
 };
 
-// A filtered load of a large file weighs its lines by the collation's
-// primary hash, which takes some milliseconds to make: it is made on a
-// thread of its own while the file is read. The result waits for it.
-std::future<void> hashWhileReading(const std::string& path, const Directory::LineFilter& only) {
-    constexpr std::uintmax_t kLargeFile = std::uintmax_t{64} * 1024;
-    std::error_code error;
-    if (!only || std::filesystem::file_size(path, error) < kLargeFile || error)
-        return {};
-    try {
-        return std::async(std::launch::async, [] { platform::primaryHash(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the hash is made when the holder first needs it.
-        return {};
-    }
-}
-
-// The holder takes the lines read, or with a filter those of them it keeps.
-void fill(LineHolder& holder, const ReadLines& read, const Directory::LineFilter& only) {
-    if (only)
-        holder.assignKept(read.views(), only);
-    else
-        holder.assign(read.views());
-}
-
 // Runs one step of a loader; false when the step returns false or runs out
 // of room (memory, or a holder past its 4 GB of text), the only way a step
 // that returns nothing fails. A loader tells that as the failure of its
@@ -98,76 +70,54 @@ void forceSort(LineHolder& holder) {
 
 } // namespace
 
-void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback,
-                            const LineFilter& only) {
+void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback) {
     shCountry.clear();
     // Adding the lines one by one is what assigning them does; the keys of
     // a batch are made at once.
     ReadLines lines;
-    auto hashing = hashWhileReading(dataDir + kCountryFile, only);
     bool ok = attempt([&] { return lines.read(dataDir + kCountryFile); });
-    ok = attempt([&] { fill(shCountry, lines, only); }) && ok;
+    ok = attempt([&] { shCountry.assign(lines.views()); }) && ok;
     if (!ok)
         feedback.showMessage("Не могу открыть файл со списком стран");
     forceSort(shCountry);
 }
 
-void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback, const LineFilter& only) {
+void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback) {
     feedback.showWait("Загрузка кодов операторов мобильной связи");
     ReadLines lines;
     shMobile.clear();
-    auto hashing = hashWhileReading(dataDir + kMobileFile, only);
     if (!attempt([&] { return lines.read(dataDir + kMobileFile); }))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
-    if (!attempt([&] { fill(shMobile, lines, only); }))
+    if (!attempt([&] { shMobile.assign(lines.views()); }))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
     forceSort(shMobile);
     feedback.hideWait();
 }
 
-void Directory::LoadTown(const std::string& dataDir, Feedback& feedback, const LineFilter& only) {
+void Directory::LoadTown(const std::string& dataDir, Feedback& feedback) {
     ReadLines lines;
     feedback.showWait("Загрузка телефонов городов");
     shTown.clear();
-    auto hashing = hashWhileReading(dataDir + kTownFile, only);
     if (!attempt([&] { return lines.read(dataDir + kTownFile); }))
         feedback.showMessage("Не могу открыть файл со списком городов");
     forceSort(shTown);
     feedback.hideWait();
     // The flag is on by now: every line goes to its place and a line equal to
     // one already held is dropped.
-    if (!attempt([&] { fill(shTown, lines, only); }))
+    if (!attempt([&] { shTown.assign(lines.views()); }))
         feedback.showMessage("Не могу открыть файл со списком городов");
 }
 
-void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback,
-                            const LineFilter& only) {
+void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback) {
     ReadLines lines;
     feedback.showWait("Загрузка телефонов знакомых");
     shFriends.clear();
-    auto hashing = hashWhileReading(dataDir + kFriendsFile, only);
     if (!attempt([&] { return lines.read(dataDir + kFriendsFile); }))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
-    if (!attempt([&] { fill(shFriends, lines, only); }))
+    if (!attempt([&] { shFriends.assign(lines.views()); }))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
     forceSort(shFriends);
     feedback.hideWait();
-}
-
-void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback) {
-    LoadCountry(dataDir, feedback, {});
-}
-
-void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback) {
-    LoadMobile(dataDir, feedback, {});
-}
-
-void Directory::LoadTown(const std::string& dataDir, Feedback& feedback) {
-    LoadTown(dataDir, feedback, {});
-}
-
-void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback) {
-    LoadFriends(dataDir, feedback, {});
 }
 
 void Directory::LoadAll(const std::string& dataDir, Feedback& feedback) {

@@ -6,9 +6,7 @@
 #include "core/lineholder.h"
 
 #include <array>
-#include <functional>
 #include <string>
-#include <string_view>
 
 namespace core {
 
@@ -27,22 +25,13 @@ public:
     LineHolder shCountry;
     LineHolder shFriends;
 
-    // Which lines a loader keeps of those it would hold; none: every line.
-    using LineFilter = std::function<bool(std::string_view)>;
-
     // dataDir ends with its separator; the files are dataDir + file name.
     // Each loader replaces its holder from its file and tells the user of its
-    // own failure; none passes a failure on. With a filter the holder ends
-    // with the lines it would hold that the filter keeps, in their order, as
-    // a search wants them.
+    // own failure; none passes a failure on.
     void LoadCountry(const std::string& dataDir, Feedback& feedback);
     void LoadMobile(const std::string& dataDir, Feedback& feedback);
     void LoadTown(const std::string& dataDir, Feedback& feedback);
     void LoadFriends(const std::string& dataDir, Feedback& feedback);
-    void LoadCountry(const std::string& dataDir, Feedback& feedback, const LineFilter& only);
-    void LoadMobile(const std::string& dataDir, Feedback& feedback, const LineFilter& only);
-    void LoadTown(const std::string& dataDir, Feedback& feedback, const LineFilter& only);
-    void LoadFriends(const std::string& dataDir, Feedback& feedback, const LineFilter& only);
 
     // The four in their fixed order.
     void LoadAll(const std::string& dataDir, Feedback& feedback);

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +31,6 @@ public:
     // Clears the holder, then adds every line of the list in its order.
     void assign(const std::vector<std::string>& lines);
     void assign(const std::vector<std::string_view>& lines);
-    // What assign(lines) followed by dropping the lines that keep() refuses
-    // would leave, in the same order: a search over a holder loaded for it
-    // alone. Cheaper, since the lines left out need no collation key unless
-    // one may equal a line kept (while the flag is on, the first of equal
-    // lines is the one held, kept or not).
-    void assignKept(const std::vector<std::string_view>& lines,
-                    const std::function<bool(std::string_view)>& keep);
 
     std::size_t count() const {
         flushPending();

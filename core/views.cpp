@@ -3,6 +3,8 @@
 #include "core/datafile.h"
 #include "platform/text.h"
 
+#include <functional>
+
 namespace core {
 namespace {
 
@@ -155,6 +157,34 @@ void buildStep(Build build, Show show, const std::string& message, Feedback& fee
     }
 }
 
+// The lines that each search keeps.
+using LineFilter = std::function<bool(std::string_view)>;
+
+LineFilter TownSearchFilter(std::string_view pattern) {
+    return [matcher = Matcher(pattern)](std::string_view line) { return matcher.contains(line); };
+}
+
+LineFilter MobileSearchFilter(std::string_view pattern) {
+    return [matcher = Matcher(pattern)](std::string_view line) {
+        return matcher.contains(field(line, 3)) || matcher.contains(field(line, 1));
+    };
+}
+
+LineFilter FriendsSearchFilter(std::string_view pattern) {
+    return [matcher = Matcher(pattern)](std::string_view line) {
+        return matcher.contains(field(line, 2)) || matcher.contains(field(line, 3));
+    };
+}
+
+LineFilter CountrySearchFilter(std::string_view text) {
+    std::string wanted(text.substr(0, kMaxLine));
+    const bool code = digitsOnly(wanted);
+    return [matcher = Matcher(wanted), wanted, code](std::string_view line) {
+        std::string_view f1 = field(line, 1), f2 = field(line, 2);
+        return code ? f2 == wanted : matcher.contains(f1) || matcher.contains(f2);
+    };
+}
+
 } // namespace
 
 std::optional<ViewTree> BuildTownTree(const LineHolder& shTown) {
@@ -183,31 +213,6 @@ std::optional<CountryRows> BuildCountryGrid(const LineHolder& shCountry) {
     return rows;
 }
 
-Directory::LineFilter TownSearchFilter(std::string_view pattern) {
-    return [matcher = Matcher(pattern)](std::string_view line) { return matcher.contains(line); };
-}
-
-Directory::LineFilter MobileSearchFilter(std::string_view pattern) {
-    return [matcher = Matcher(pattern)](std::string_view line) {
-        return matcher.contains(field(line, 3)) || matcher.contains(field(line, 1));
-    };
-}
-
-Directory::LineFilter FriendsSearchFilter(std::string_view pattern) {
-    return [matcher = Matcher(pattern)](std::string_view line) {
-        return matcher.contains(field(line, 2)) || matcher.contains(field(line, 3));
-    };
-}
-
-Directory::LineFilter CountrySearchFilter(std::string_view text) {
-    std::string wanted(text.substr(0, kMaxLine));
-    const bool code = digitsOnly(wanted);
-    return [matcher = Matcher(wanted), wanted, code](std::string_view line) {
-        std::string_view f1 = field(line, 1), f2 = field(line, 2);
-        return code ? f2 == wanted : matcher.contains(f1) || matcher.contains(f2);
-    };
-}
-
 ViewTree SearchTown(const LineHolder& shTown, std::string_view pattern) {
     ViewTree tree = townTree(shTown, TownSearchFilter(pattern), 1);
     tree.expandAll();
@@ -227,7 +232,7 @@ ViewTree SearchFriends(const LineHolder& shFriends, std::string_view pattern) {
 }
 
 CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
-    const Directory::LineFilter keep = CountrySearchFilter(text);
+    const LineFilter keep = CountrySearchFilter(text);
     CountryRows rows;
     for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
         const std::string_view line = shCountry.at(i);

@@ -43,13 +43,6 @@ ViewTree SearchMobile(const LineHolder& shMobile, std::string_view pattern);
 ViewTree SearchFriends(const LineHolder& shFriends, std::string_view pattern);
 CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text);
 
-// The lines that each search keeps, for loading a holder with no more than
-// the search will show (Directory's loaders take them).
-Directory::LineFilter TownSearchFilter(std::string_view pattern);
-Directory::LineFilter MobileSearchFilter(std::string_view pattern);
-Directory::LineFilter FriendsSearchFilter(std::string_view pattern);
-Directory::LineFilter CountrySearchFilter(std::string_view text);
-
 // Where the views go.
 class ViewSink {
 public:

@@ -13,8 +13,6 @@
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucol.h>
-#include <unicode/ucoleitr.h>
-#include <unicode/uset.h>
 #include <unordered_map>
 
 namespace platform {
@@ -133,81 +131,12 @@ struct Collators {
 
 std::mutex collatorsMutex;
 std::unique_ptr<Collators> collatorsInstance;
-std::unique_ptr<PrimaryHash> primaryHashInstance;
-bool primaryHashMade = false;
 
 const Collators& collators() {
     std::lock_guard lock(collatorsMutex);
     if (!collatorsInstance)
         collatorsInstance = std::make_unique<Collators>();
     return *collatorsInstance;
-}
-
-constexpr std::uint64_t kHashFactor = 0x100000001B3ull;
-
-// Feeds the primary weights of the text's collation elements into the hash.
-template <typename Char>
-bool hashPrimaries(const UCollator* coll, const Char* text, int32_t length, std::uint64_t& mult,
-                   std::uint64_t& add) {
-    UErrorCode status = U_ZERO_ERROR;
-    UCollationElements* it =
-        ucol_openElements(coll, reinterpret_cast<const UChar*>(text), length, &status);
-    if (U_FAILURE(status))
-        return false;
-    for (int32_t ce; (ce = ucol_next(it, &status)) != UCOL_NULLORDER && U_SUCCESS(status);) {
-        const std::uint64_t primary = static_cast<std::uint32_t>(ucol_primaryOrder(ce));
-        if (primary == 0)
-            continue;
-        mult *= kHashFactor;
-        add = add * kHashFactor + primary;
-    }
-    ucol_closeElements(it);
-    return U_SUCCESS(status);
-}
-
-// The bytes whose characters take part in a contraction or a prefix rule of
-// the collation spelt wholly in characters that cp1251 has.
-bool markContractions(const UCollator* coll, std::array<bool, 256>& contracts) {
-    UErrorCode status = U_ZERO_ERROR;
-    USet* contractions = uset_openEmpty();
-    ucol_getContractionsAndExpansions(coll, contractions, nullptr, true, &status);
-    bool ok = U_SUCCESS(status);
-    const auto& fromUnicode = codePage().fromUnicode;
-    UChar item[64];
-    for (int32_t i = 0, n = uset_getItemCount(contractions); ok && i < n; ++i) {
-        UChar32 start, end;
-        status = U_ZERO_ERROR;
-        const int32_t len = uset_getItem(contractions, i, &start, &end, item, 64, &status);
-        ok = U_SUCCESS(status);
-        bool all = ok && len > 0;
-        for (int32_t k = 0; all && k < len; ++k)
-            all = fromUnicode.contains(item[k]);
-        for (int32_t k = 0; all && k < len; ++k)
-            contracts[fromUnicode.at(item[k])] = true;
-    }
-    uset_close(contractions);
-    return ok;
-}
-
-std::unique_ptr<PrimaryHash> makePrimaryHash(const UCollator* coll) {
-    UErrorCode status = U_ZERO_ERROR;
-    if (ucol_getAttribute(coll, UCOL_ALTERNATE_HANDLING, &status) != UCOL_NON_IGNORABLE ||
-        ucol_getAttribute(coll, UCOL_NUMERIC_COLLATION, &status) != UCOL_OFF ||
-        ucol_getAttribute(coll, UCOL_NORMALIZATION_MODE, &status) != UCOL_OFF || U_FAILURE(status))
-        return nullptr;
-    auto hash = std::make_unique<PrimaryHash>();
-    hash->contracts.fill(false);
-    if (!markContractions(coll, hash->contracts))
-        return nullptr;
-    const auto& toUnicode = codePage().toUnicode;
-    for (int b = 0; b < 256; ++b) {
-        std::uint64_t mult = 1, add = 0;
-        if (!hashPrimaries(coll, &toUnicode[b], 1, mult, add))
-            return nullptr;
-        hash->multiplier[b] = mult;
-        hash->addend[b] = add;
-    }
-    return hash;
 }
 
 } // namespace
@@ -295,37 +224,6 @@ void prepareCollation() {
 void resetCollation() {
     std::lock_guard lock(collatorsMutex);
     collatorsInstance.reset();
-    primaryHashInstance.reset();
-    primaryHashMade = false;
-}
-
-std::uint64_t PrimaryHash::of(std::string_view cp1251) const {
-    std::uint64_t h = 0;
-    for (char c : cp1251) {
-        const auto b = static_cast<unsigned char>(c);
-        if (contracts[b]) {
-            // Weighed by the collator as a whole: the same hash when no
-            // contraction applies, the right one when one does.
-            const std::u16string text = cp1251ToUtf16(cp1251);
-            std::uint64_t mult = 1, add = 0;
-            if (!hashPrimaries(collators().ignoreCase, text.data(),
-                               static_cast<int32_t>(text.size()), mult, add))
-                throw std::runtime_error("the collation cannot weigh a text");
-            return add;
-        }
-        h = h * multiplier[b] + addend[b];
-    }
-    return h;
-}
-
-const PrimaryHash* primaryHash() {
-    UCollator* coll = collators().ignoreCase;
-    std::lock_guard lock(collatorsMutex);
-    if (!primaryHashMade) {
-        primaryHashInstance = makePrimaryHash(coll);
-        primaryHashMade = true;
-    }
-    return primaryHashInstance.get();
 }
 
 namespace {

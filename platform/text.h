@@ -4,8 +4,6 @@
 // Bytes stay cp1251 everywhere in the program; they are decoded only where the
 // window toolkit or a terminal shows them.
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,24 +78,6 @@ struct CollationKeys {
     }
 };
 CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRule rule);
-
-// A hash of a cp1251 text's primary collation weights: texts that
-// collationKey(..., CaseRule::Ignore) makes equal hash equal (texts that hash
-// equal may still differ). Made byte by byte from two tables, except for a
-// text holding a byte that takes part in a contraction of the collation
-// ("L" and "·" in most), whose weights only the collator can give.
-struct PrimaryHash {
-    std::array<std::uint64_t, 256> multiplier;
-    std::array<std::uint64_t, 256> addend;
-    std::array<bool, 256> contracts;
-
-    std::uint64_t of(std::string_view cp1251) const;
-};
-
-// The hash for the user's collation; null where the collation does not weigh
-// cp1251 text by its characters (numbers compared by value, punctuation
-// ignored, normalisation), so that no such hash exists.
-const PrimaryHash* primaryHash();
 
 // The ICU locale name taken from the environment, "" for the root collation.
 std::string collationLocale();

@@ -98,15 +98,13 @@ bool printBuilt(const core::LineHolder& holder, const char* failure, core::Feedb
     return print(*view);
 }
 
-using Loader = void (core::Directory::*)(const std::string&, core::Feedback&,
-                                         const core::Directory::LineFilter&);
+using Loader = void (core::Directory::*)(const std::string&, core::Feedback&);
 
 // What the lookup does for each tab.
 struct Tab {
     const char* name;
     core::LineHolder core::Directory::*holder;
     Loader load;
-    core::Directory::LineFilter (*filter)(std::string_view);
     // The country search takes the trimmed text, the tree searches the text as typed.
     bool searchesTrimmed;
     bool (*search)(const core::LineHolder&, std::string_view);
@@ -115,17 +113,16 @@ struct Tab {
 };
 
 constexpr Tab kTabs[] = {
-    {"town", &core::Directory::shTown, &core::Directory::LoadTown, core::TownSearchFilter, false,
+    {"town", &core::Directory::shTown, &core::Directory::LoadTown, false,
      printSearch<core::SearchTown>, printBuilt<core::BuildTownTree>, core::kTownTreeFailure},
-    {"mobile", &core::Directory::shMobile, &core::Directory::LoadMobile, core::MobileSearchFilter,
-     false, printSearch<core::SearchMobile>, printBuilt<core::BuildMobileTree>,
-     core::kMobileTreeFailure},
-    {"country", &core::Directory::shCountry, &core::Directory::LoadCountry,
-     core::CountrySearchFilter, true, printSearch<core::SearchCountry>,
-     printBuilt<core::BuildCountryGrid>, core::kCountryGridFailure},
-    {"friends", &core::Directory::shFriends, &core::Directory::LoadFriends,
-     core::FriendsSearchFilter, false, printSearch<core::SearchFriends>,
-     printBuilt<core::BuildFriendsTree>, core::kFriendsTreeFailure},
+    {"mobile", &core::Directory::shMobile, &core::Directory::LoadMobile, false,
+     printSearch<core::SearchMobile>, printBuilt<core::BuildMobileTree>, core::kMobileTreeFailure},
+    {"country", &core::Directory::shCountry, &core::Directory::LoadCountry, true,
+     printSearch<core::SearchCountry>, printBuilt<core::BuildCountryGrid>,
+     core::kCountryGridFailure},
+    {"friends", &core::Directory::shFriends, &core::Directory::LoadFriends, false,
+     printSearch<core::SearchFriends>, printBuilt<core::BuildFriendsTree>,
+     core::kFriendsTreeFailure},
 };
 
 const Tab* tabNamed(const char* name) {
@@ -167,12 +164,10 @@ int main(int argc, char** argv) {
         : tab->searchesTrimmed ? std::string(core::trimBlanks(*pattern).substr(0, core::kMaxLine))
                                : *pattern;
 
-    // A search loads only what it will show: the holder then holds the
-    // matching lines the whole load would hold, in the same order.
+    // The whole file is loaded, as the window loads it, and then searched.
     TerminalFeedback feedback;
     core::Directory directory;
-    (directory.*tab->load)(dataDir, feedback,
-                           search ? tab->filter(wanted) : core::Directory::LineFilter());
+    (directory.*tab->load)(dataDir, feedback);
     const core::LineHolder& holder = directory.*tab->holder;
     const bool found =
         search ? tab->search(holder, wanted) : tab->full(holder, tab->failure, feedback);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -163,37 +162,6 @@ void checkHolder(const std::vector<std::string>& lines) {
         check(platform::collate(town.at(i - 1), town.at(i), platform::CaseRule::Ignore) < 0);
 }
 
-// A search's load: assignKept gives what assign and then dropping the lines
-// that the filter refuses gives, with the flag off and on. The filters keep
-// lines that hold a letter in either case, and about half the lines by their
-// bytes, so that of two equal lines one may be kept and the other not.
-void checkKept(const std::vector<std::string>& lines, char letter) {
-    const std::string needle(1, platform::upperCp1251(letter));
-    const std::function<bool(std::string_view)> filters[] = {
-        [&](std::string_view line) {
-            return platform::upperCp1251(line).find(needle) != std::string::npos;
-        },
-        [](std::string_view line) { return std::hash<std::string_view>{}(line) % 2 == 0; },
-    };
-    const std::vector<std::string_view> views(lines.begin(), lines.end());
-    for (const auto& keep : filters) {
-        for (bool on : {false, true}) {
-            core::LineHolder whole, kept;
-            whole.setSorted(on);
-            kept.setSorted(on);
-            whole.assign(views);
-            kept.assignKept(views, keep);
-            std::vector<std::string_view> want, got;
-            for (std::size_t i = 0; i < whole.count(); ++i)
-                if (keep(whole.at(i)))
-                    want.push_back(whole.at(i));
-            for (std::size_t i = 0; i < kept.count(); ++i)
-                got.push_back(kept.at(i));
-            check(got == want);
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -214,6 +182,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : lines)
         checkFields(line);
     checkHolder(lines);
-    checkKept(lines, size > 0 ? bytes[size / 2] : 'a');
     return 0;
 }
