@@ -157,18 +157,21 @@ std::string withDots(std::string_view target) {
     return out;
 }
 
+// The host as an address writes it: an IPv6 address goes in brackets.
+std::string addressHost(const std::string& host) {
+    if (host.find(':') == std::string::npos)
+        return host;
+    std::string h;
+    h += '[';
+    h += host;
+    h += ']';
+    return h;
+}
+
 } // namespace
 
 std::string Url::hostHeader() const {
-    // An IPv6 address goes in brackets.
-    std::string h;
-    if (host.find(':') != std::string::npos) {
-        h += '[';
-        h += host;
-        h += ']';
-    } else {
-        h = host;
-    }
+    std::string h = addressHost(host);
     if (port != 80) {
         h += ':';
         h += std::to_string(port);
@@ -177,15 +180,7 @@ std::string Url::hostHeader() const {
 }
 
 std::string Url::absolute() const {
-    // An IPv6 address goes in brackets.
-    std::string h;
-    if (host.find(':') != std::string::npos) {
-        h += '[';
-        h += host;
-        h += ']';
-    } else {
-        h = host;
-    }
+    const std::string h = addressHost(host);
     return scheme + "://" + h + ":" + std::to_string(port) + target;
 }
 

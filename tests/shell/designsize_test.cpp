@@ -3,6 +3,7 @@
 // window's edge; a message too long for the strip ends in "…" and shows
 // whole in its hint; the tab captions fit side by side at the minimum width.
 
+#include "../tempfolder.h"
 #include "platform/text.h"
 #include "shell/Unit1.h"
 #include "shell/look.h"
@@ -20,10 +21,7 @@
 namespace {
 
 std::string readFile(const QString& path) {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return testfolder::readFile(path.toStdString());
 }
 
 // The widest line of a label's text, as its font draws it.

@@ -2,6 +2,7 @@
 // run fetches the messages and the version, the strip shows the new
 // messages, the offer comes up, and closing does not wait for a silent server.
 
+#include "../tempfolder.h"
 #include "platform/desktop/opener.h"
 #include "platform/text.h"
 #include "scriptserver.h"
@@ -16,15 +17,11 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 std::string readFile(const QString& path) {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return testfolder::readFile(path.toStdString());
 }
 
 QMessageBox* offerBox(QWidget* window) {
