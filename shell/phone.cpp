@@ -2,18 +2,58 @@
 
 #include "core/reloadahead.h"
 #include "platform/arenas.h"
+#include "platform/commandline.h"
 #include "platform/desktop/singleinstance.h"
+#include "platform/display.h"
 #include "shell/Unit1.h"
 #include "shell/about.h"
 #include "shell/look.h"
 #include "shell/messages.h"
 #include "shell/wait.h"
+#include "version.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Использование: telvarix [KORVANTEX]\n"
+    "Справочник телефонных кодов: города России, операторы мобильной связи,\n"
+    "коды стран мира и ваш список знакомых.\n"
+    "\n"
+    "  KORVANTEX    первым аргументом, в любом регистре: не показывать окно\n"
+    "               «О программе» при запуске\n"
+    "  --help       показать эту справку и выйти\n"
+    "  --version    показать версию и выйти\n"
+    "\n"
+    "Переменные окружения:\n"
+    "  DISPLAY, WAYLAND_DISPLAY  графический сеанс, в котором открывается окно\n"
+    "  TELVARIX_SERVER           сервер сообщений и версий (узел или узел:порт)\n"
+    "  http_proxy, HTTP_PROXY    прокси для обращений к этому серверу\n"
+    "\n"
+    "Файлы town.txt, mobile.txt, country.txt и friends.txt лежат рядом с программой.\n"
+    "Положение окна и история поиска хранятся в $XDG_CONFIG_HOME/kvPhone.ini\n"
+    "(без XDG_CONFIG_HOME: ~/.config/kvPhone.ini).\n";
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     platform::shareMallocArenas();
+    // Answered before any window or connection is made.
+    const std::string version = std::string("telvarix ") + telvarix::ProgramVersionText + "\n";
+    if (const std::optional<int> status = platform::answerInfoOption(argc, argv, kHelp, version))
+        return *status;
+    if (platform::displayMissing(platform::displayRequest(argc, argv))) {
+        std::fputs("telvarix: нет графического сеанса (не заданы ни DISPLAY, ни WAYLAND_DISPLAY); "
+                   "запустите программу с рабочего стола.\n",
+                   stderr);
+        return 1;
+    }
     // The data files and the font configuration are read on threads of their
     // own while the toolkit connects to the display and the windows are made.
     // A second copy, which only wakes the first, waits for them and ends.

@@ -2,6 +2,7 @@
 // and searches as the program's tabs.
 //
 //   telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT]
+//   telvarix-lookup --help | --version
 //
 // Prints the tab's full view, or with TEXT the tab's search, as an indented
 // tree (rows for countries) in UTF-8. Exit status 0 when anything was
@@ -11,13 +12,16 @@
 #include "core/directory.h"
 #include "core/views.h"
 #include "platform/arenas.h"
+#include "platform/commandline.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "version.h"
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -132,6 +136,22 @@ const Tab* tabNamed(const char* name) {
     return nullptr;
 }
 
+constexpr std::string_view kHelp =
+    "Использование: telvarix-lookup [--data ПАПКА] town|mobile|country|friends [ТЕКСТ]\n"
+    "Справочник телефонных кодов в терминале: вся вкладка или, с ТЕКСТОМ, её поиск,\n"
+    "деревом с отступами (страны — строками через табуляцию) в UTF-8.\n"
+    "\n"
+    "  town           коды городов России по областям (town.txt)\n"
+    "  mobile         префиксы операторов мобильной связи (mobile.txt)\n"
+    "  country        международные коды стран мира (country.txt)\n"
+    "  friends        ваш список знакомых (friends.txt)\n"
+    "  --data ПАПКА   читать файлы из ПАПКИ, а не из папки программы\n"
+    "  --help         показать эту справку и выйти\n"
+    "  --version      показать версию и выйти\n"
+    "\n"
+    "Код выхода: 0, когда что-то показано, 1, когда ничего не найдено,\n"
+    "2 при ошибке в командной строке.\n";
+
 int usage() {
     std::fprintf(stderr,
                  "usage: telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT]\n");
@@ -142,6 +162,10 @@ int usage() {
 
 int main(int argc, char** argv) {
     platform::shareMallocArenas();
+    const std::string version =
+        std::string("telvarix-lookup ") + telvarix::ProgramVersionText + "\n";
+    if (const std::optional<int> status = platform::answerInfoOption(argc, argv, kHelp, version))
+        return *status;
     std::string dataDir = platform::executableDir();
     int arg = 1;
     if (arg + 1 < argc && std::strcmp(argv[arg], "--data") == 0) {

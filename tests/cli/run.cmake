@@ -1,0 +1,41 @@
+# Runs PROGRAM with ARGS and checks its exit status and what it wrote.
+#   ARGS, UNSET, SET     "|"-separated: the arguments, the environment
+#                        variables to take away, NAME=VALUE to set
+#   STATUS               the exit status wanted
+#   STDOUT               the standard output wanted, one line (its newline added)
+#   STDOUT_HAS           "|"-separated texts the standard output must hold
+#   STDERR               the standard error wanted, one line; empty when not given
+#   STDOUT_TO            a file to write standard output to instead (e.g. /dev/full)
+foreach(list ARGS UNSET SET STDOUT_HAS)
+    string(REPLACE "|" ";" ${list} "${${list}}")
+endforeach()
+set(env)
+foreach(name IN LISTS UNSET)
+    list(APPEND env --unset=${name})
+endforeach()
+list(APPEND env ${SET})
+set(output OUTPUT_VARIABLE out)
+if(DEFINED STDOUT_TO)
+    set(output OUTPUT_FILE ${STDOUT_TO})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${PROGRAM} ${ARGS}
+                ${output} ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc STREQUAL STATUS)
+    message(FATAL_ERROR "exit status ${rc}, want ${STATUS}\n--- stdout\n${out}--- stderr\n${err}")
+endif()
+if(DEFINED STDOUT AND NOT out STREQUAL "${STDOUT}\n")
+    message(FATAL_ERROR "stdout differs\n--- got\n${out}--- want\n${STDOUT}\n")
+endif()
+foreach(text IN LISTS STDOUT_HAS)
+    string(FIND "${out}" "${text}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "stdout lacks «${text}»\n--- got\n${out}--- stderr\n${err}")
+    endif()
+endforeach()
+set(want_err "")
+if(DEFINED STDERR)
+    set(want_err "${STDERR}\n")
+endif()
+if(NOT err STREQUAL want_err)
+    message(FATAL_ERROR "stderr differs\n--- got\n${err}--- want\n${want_err}")
+endif()
