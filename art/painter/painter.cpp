@@ -1,7 +1,9 @@
 // Draws every picture of the program as a PNG with alpha into the folder
 // given on the command line; make-art turns some of them into GIF.
-// Built and run only when the artwork is regenerated.
+// Built and run when the artwork is regenerated (make-art), and by the
+// build for the larger sizes of the program icon.
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -591,8 +593,25 @@ void aboutBackground(QPainter& p) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The build draws the program icon in the menu sizes larger than the
+    // committed ones: painter --program-icon OUTDIR SIZE... writes
+    // telvarixSIZE.png for each.
+    if (argc >= 4 && QByteArray(argv[1]) == "--program-icon") {
+        outDir = QString::fromLocal8Bit(argv[2]);
+        for (int i = 3; i < argc; ++i) {
+            bool ok = false;
+            const int size = QByteArray(argv[i]).toInt(&ok);
+            if (!ok || size < 16 || size > 1024) {
+                std::fprintf(stderr, "painter: not an icon size: %s\n", argv[i]);
+                return 2;
+            }
+            save(QStringLiteral("telvarix%1.png").arg(size), size, size,
+                 [size](QPainter& p) { programIcon(p, size); });
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: painter OUTDIR\n");
+        std::fprintf(stderr, "usage: painter OUTDIR | painter --program-icon OUTDIR SIZE...\n");
         return 2;
     }
     outDir = QString::fromLocal8Bit(argv[1]);
