@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix: every file in its usual place,
+# the icons in their sizes, the menu entry and the metainfo accepted by
+# their validators, the manual pages without groff warnings, the completion
+# loadable, and the installed lookup reading the installed data.
+# Usage: install.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+build=$1 src=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/telvarix-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+failures=0
+pass() { printf 'ok   - %s\n' "$1"; }
+fail() {
+    printf 'FAIL - %s\n' "$1"
+    shift
+    for d in "$@"; do printf '       %s\n' "$d"; done
+    failures=$((failures + 1))
+}
+check() {
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what" "failed: $*"; fi
+}
+
+if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+    cat "$work/install.log"
+    echo "FAIL - cmake --install"
+    exit 1
+fi
+pass "cmake --install into $prefix"
+
+share=$prefix/share
+expected=(
+    bin/telvarix bin/telvarix-lookup
+    share/telvarix/town.txt share/telvarix/mobile.txt share/telvarix/country.txt
+    share/telvarix/friends.txt share/telvarix/infa.txt share/telvarix/help/phones.chm
+    share/applications/telvarix.desktop
+    share/metainfo/ru.korvantex.telvarix.metainfo.xml
+    share/man/man1/telvarix.1.gz share/man/man1/telvarix-lookup.1.gz
+    share/bash-completion/completions/telvarix-lookup
+    share/doc/telvarix/copyright share/doc/telvarix/changelog.gz
+)
+sizes=(16 22 24 32 48 64 128 256)
+for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/telvarix.png"); done
+missing=()
+for f in "${expected[@]}"; do [[ -f $prefix/$f ]] || missing+=("$f"); done
+if ((${#missing[@]})); then fail "every file is installed" "missing: ${missing[*]}"; else
+    pass "all ${#expected[@]} files are installed"; fi
+unexpected=$(cd "$prefix" && find . -type f -printf '%P\n' | sort | comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
+if [[ -z $unexpected ]]; then pass "nothing else is installed"; else
+    fail "nothing else is installed" $unexpected; fi
+check "the programs are executable" test -x "$prefix/bin/telvarix" -a -x "$prefix/bin/telvarix-lookup"
+
+for f in town.txt mobile.txt country.txt friends.txt infa.txt; do
+    cmp -s "$src/data/$f" "$share/telvarix/$f" || fail "the shipped $f is installed as it is"
+done
+pass "the data files are installed byte for byte"
+
+for s in "${sizes[@]}"; do
+    got=$(identify -format '%wx%h %[channels]' "$share/icons/hicolor/${s}x${s}/apps/telvarix.png" 2>&1)
+    if [[ $got == "${s}x${s} srgba" || $got == "${s}x${s} rgba" ]]; then
+        pass "the ${s}x${s} icon is a ${s}x${s} picture with alpha"
+    else
+        fail "the ${s}x${s} icon is a ${s}x${s} picture with alpha" "found: $got"
+    fi
+done
+
+entry=$share/applications/telvarix.desktop
+if out=$(desktop-file-validate "$entry" 2>&1) && [[ -z $out ]]; then
+    pass "desktop-file-validate accepts the entry without a remark"
+else
+    fail "desktop-file-validate accepts the entry without a remark" "$out"
+fi
+for key in 'Name=' 'Name\[ru\]=' 'Comment=' 'Comment\[ru\]=' 'Categories=' 'Icon=telvarix$' \
+    'Exec=telvarix$' 'StartupWMClass=.'; do
+    grep -q "^$key" "$entry" || fail "the entry has $key" "$(cat "$entry")"
+done
+pass "the entry has its names, comments, categories, icon, command and window class"
+
+meta=$share/metainfo/ru.korvantex.telvarix.metainfo.xml
+if out=$(appstreamcli validate --no-net "$meta" 2>&1); then
+    pass "appstreamcli validate --no-net accepts the metainfo"
+else
+    fail "appstreamcli validate --no-net accepts the metainfo" "$out"
+fi
+check "the metainfo's id is its file name" grep -q '<id>ru.korvantex.telvarix</id>' "$meta"
+check "the metainfo launches the installed entry" \
+    grep -q '<launchable type="desktop-id">telvarix.desktop</launchable>' "$meta"
+check "the metainfo has no unfilled build value" bash -c "! grep -q @ '$meta'"
+
+for page in telvarix telvarix-lookup; do
+    man_file=$share/man/man1/$page.1.gz
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$man_file" 2>&1 >/dev/null)
+    if [[ -z $warnings ]]; then pass "man $page renders without warnings"; else
+        fail "man $page renders without warnings" "$warnings"; fi
+    name=$(lexgrog "$man_file" 2>&1)
+    if [[ $name == *"$page - "* ]]; then pass "the $page page has a NAME line for whatis"; else
+        fail "the $page page has a NAME line for whatis" "$name"; fi
+    zcat "$man_file" | grep -q '@' && fail "the $page page has no unfilled build value"
+done
+
+completion=$share/bash-completion/completions/telvarix-lookup
+if got=$(bash -c 'source "$1" && complete -p telvarix-lookup' _ "$completion" 2>&1); then
+    pass "the completion defines the completion of telvarix-lookup"
+else
+    fail "the completion defines the completion of telvarix-lookup" "$got"
+fi
+
+# The installed lookup reads the installed data.
+out=$(LANG=C.UTF-8 "$prefix/bin/telvarix-lookup" --data "$share/telvarix" town Самара 2>&1)
+rc=$?
+if [[ $rc == 0 && $out == *Самара* ]]; then
+    pass "the installed telvarix-lookup finds Самара in the installed data"
+else
+    fail "the installed telvarix-lookup finds Самара in the installed data" "exit $rc" "$out"
+fi
+
+if ((failures)); then
+    printf '%d check(s) failed\n' "$failures"
+    exit 1
+fi
+echo "all checks passed"

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# cpack -G DEB: the package telvarix, its libraries found by dpkg-shlibdeps
+# plus what is loaded at run time, nothing for building or testing, the
+# installed files under /usr, and no lintian error.
+# Usage: package.sh BUILD_DIR
+set -uo pipefail
+build=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/telvarix-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+pass() { printf 'ok   - %s\n' "$1"; }
+fail() {
+    printf 'FAIL - %s\n' "$1"
+    shift
+    for d in "$@"; do printf '       %s\n' "$d"; done
+    failures=$((failures + 1))
+}
+
+if ! (cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    echo "FAIL - cpack -G DEB"
+    exit 1
+fi
+debs=("$work"/out/telvarix_*.deb)
+if [[ ${#debs[@]} != 1 || ! -f ${debs[0]} ]]; then
+    echo "FAIL - cpack made one telvarix_*.deb"
+    ls "$work/out"
+    exit 1
+fi
+deb=${debs[0]}
+pass "cpack -G DEB made $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == telvarix ]] && pass "the package is named telvarix" ||
+    fail "the package is named telvarix" "$(field Package)"
+for key in Maintainer Description Section Version; do
+    [[ -n $(field "$key") ]] || fail "the package has a $key"
+done
+depends=$(field Depends)
+for need in libqt6widgets6 libqt6network6 libicu72 libmspack0 libfontconfig1 libc6 \
+    qt6-qpa-plugins fonts-dejavu-core; do
+    [[ ", $depends," == *", $need "* || ", $depends," == *", $need,"* ]] ||
+        fail "the package depends on $need" "Depends: $depends"
+done
+pass "the dependencies hold the shared libraries and the run-time plugins and font"
+if [[ $depends == *-dev* || $depends == *gtest* || $depends == *xvfb* || $depends == *cmake* ]]; then
+    fail "nothing for building or testing is a dependency" "Depends: $depends"
+else
+    pass "nothing for building or testing is a dependency"
+fi
+
+files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+for f in ./usr/bin/telvarix ./usr/bin/telvarix-lookup ./usr/share/telvarix/town.txt \
+    ./usr/share/applications/telvarix.desktop ./usr/share/icons/hicolor/256x256/apps/telvarix.png; do
+    grep -qxF "$f" <<<"$files" || fail "the package holds $f"
+done
+outside=$(grep -v '^\./usr/' <<<"$files" | grep -vx '\./')
+[[ -z $outside ]] && pass "everything is under /usr" || fail "everything is under /usr" $outside
+
+if out=$(lintian --fail-on error "$deb" 2>&1); then
+    pass "lintian finds no error"
+    [[ -n $out ]] && printf '# lintian: %s\n' "${out//$'\n'/$'\n# lintian: '}"
+else
+    fail "lintian finds no error" "$out"
+fi
+
+if ((failures)); then
+    printf '%d check(s) failed\n' "$failures"
+    exit 1
+fi
+echo "all checks passed"
