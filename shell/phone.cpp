@@ -57,7 +57,8 @@ int main(int argc, char* argv[]) {
     // The data files and the font configuration are read on threads of their
     // own while the toolkit connects to the display and the windows are made.
     // A second copy, which only wakes the first, waits for them and ends.
-    auto reloadAhead = std::make_unique<core::ReloadAhead>(TfrmMain::defaultDataDir());
+    auto reloadAhead =
+        std::make_unique<core::ReloadAhead>(core::DataPaths(TfrmMain::defaultDataDir()));
     shell::FontConfigAhead fontConfig;
     QApplication app(argc, argv);
     // Made before the main window, it goes after it: the name, and with it

@@ -2,6 +2,7 @@
 
 #include "chmfile.h"
 #include "opener.h"
+#include "platform/datafolder.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -200,10 +201,12 @@ std::optional<HelpTopic> parseHelpTopic(const QString& topic) {
 
 std::optional<QString> locateHelpFile(const QString& file) {
     // Never the working folder: a file planted where the program is started
-    // must not stand in for the program's own help.
+    // must not stand in for the program's own help. A relative name is the
+    // program's own, among its shipped files.
     const QString path = QFileInfo(file).isAbsolute()
                              ? file
-                             : QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(file);
+                             : QDir(QString::fromStdString(DataFolder::standard().shippedFolder()))
+                                   .absoluteFilePath(file);
     const QFileInfo info(path);
     if (!info.exists())
         return std::nullopt;

@@ -174,7 +174,7 @@ TEST(ReloadAhead, StepStillRunningKeepsItsBannerUpUntilItEnds) {
     // running when the play-back comes to them, B is done by then with
     // nothing to tell.
     std::latch endA(1), atC(1), endC(1);
-    core::ReloadAhead ahead(dir.dir(), [&](core::Directory& d, const std::string&,
+    core::ReloadAhead ahead(dir.dir(), [&](core::Directory& d, const core::DataPaths&,
                                            core::Feedback& feedback, core::ViewSink& views) {
         feedback.showWait("A");
         endA.wait();
@@ -209,7 +209,7 @@ TEST(ReloadAhead, RunBrokenOffDuringThePlayLeavesTheDirectory) {
     fixture::DataDir dir;
     writeAll(dir);
     std::latch waited(1);
-    core::ReloadAhead ahead(dir.dir(), [&](core::Directory& d, const std::string&,
+    core::ReloadAhead ahead(dir.dir(), [&](core::Directory& d, const core::DataPaths&,
                                            core::Feedback& feedback, core::ViewSink&) {
         d.shTown.add(cp("наполовину"));
         feedback.showWait("A");
