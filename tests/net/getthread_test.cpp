@@ -306,6 +306,31 @@ TEST_F(Run, LocalFileThatCannotBeWrittenEndsTheRun) {
     EXPECT_TRUE(host_.offers.empty());
 }
 
+TEST_F(Run, InstalledCopyWritesTheMessagesToTheUsersFolder) {
+    // <prefix>/bin and <prefix>/share/telvarix with its shipped messages;
+    // the user's folder does not exist yet.
+    fs::create_directories(dir_ / "prefix/bin");
+    fs::create_directories(dir_ / "prefix/share/telvarix");
+    std::ofstream(dir_ / "prefix/share/telvarix/town.txt") << "А#Б#В#1\n";
+    std::ofstream(dir_ / "prefix/share/telvarix/infa.txt") << "shipped\n";
+    const std::string xdg = (dir_ / "xdg").string();
+    const platform::DataFolder data = platform::DataFolder::forExecutable(
+        (dir_ / "prefix/bin/").string(), xdg.c_str(), (dir_ / "home").c_str());
+    ASSERT_TRUE(data.installed());
+    EXPECT_EQ(net::promoReadPath(data), (dir_ / "prefix/share/telvarix/infa.txt").string());
+
+    server_.serve("/phone/infa.txt", answer("200 OK", kMessages));
+    server_.serve("/phone/version.txt", answer("200 OK", "1.0"));
+    auto s = setup();
+    s.data = data;
+    runOnce(s);
+    EXPECT_EQ(testfolder::readFile(xdg + "/telvarix/infa.txt"),
+              "Caption one\r\nText one\r\nhttp://one/\r\nCaption two\r\nText two\r\n");
+    EXPECT_EQ(testfolder::readFile(dir_ / "prefix/share/telvarix/infa.txt"), "shipped\n");
+    EXPECT_EQ(net::promoReadPath(data), xdg + "/telvarix/infa.txt");
+    EXPECT_EQ(host_.loads.size(), 1u);
+}
+
 // Quitting: the window stops every run and waits; that must end at once
 // however the runs hang, and no run may touch the window afterwards.
 TEST_F(Run, QuitWhileTheServerNeverAnswers) {
