@@ -74,7 +74,7 @@ bool copyNew(const std::string& from, const std::string& to, std::uint64_t cap) 
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    std::vector<char> chunk(64 * 1024);
+    std::vector<char> chunk(std::size_t{64} << 10);
     std::uint64_t total = 0;
     bool ok = true;
     for (;;) {
@@ -108,7 +108,7 @@ bool copyNew(const std::string& from, const std::string& to, std::uint64_t cap) 
 
 } // namespace
 
-DataFolder::DataFolder(std::string folder)
+DataFolder::DataFolder(const std::string& folder)
     : DataFolder(withSeparator(folder), withSeparator(folder)) {}
 
 DataFolder::DataFolder(std::string shipped, std::string user)

@@ -17,7 +17,7 @@ namespace platform {
 class DataFolder {
 public:
     // Everything in one folder (ending with its separator), read and written.
-    explicit DataFolder(std::string folder);
+    explicit DataFolder(const std::string& folder);
 
     // Chosen for an executable in exeDir (ending with its separator), with
     // the values of XDG_DATA_HOME and HOME (null when unset). A relative

@@ -36,7 +36,10 @@ constexpr std::string_view kHelp =
     "  TELVARIX_SERVER           сервер сообщений и версий (узел или узел:порт)\n"
     "  http_proxy, HTTP_PROXY    прокси для обращений к этому серверу\n"
     "\n"
-    "Файлы town.txt, mobile.txt, country.txt и friends.txt лежат рядом с программой.\n"
+    "Файлы town.txt, mobile.txt, country.txt и friends.txt лежат рядом с программой;\n"
+    "установленная программа читает их из <префикс>/share/telvarix, а ваши копии\n"
+    "(кнопка правки делает их сама) — из $XDG_DATA_HOME/telvarix\n"
+    "(без XDG_DATA_HOME: ~/.local/share/telvarix).\n"
     "Положение окна и история поиска хранятся в $XDG_CONFIG_HOME/kvPhone.ini\n"
     "(без XDG_CONFIG_HOME: ~/.config/kvPhone.ini).\n";
 
