@@ -379,6 +379,32 @@ private slots:
         QVERIFY(messages_.isEmpty());
     }
 
+    void editWithoutRoomForTheUsersCopyTellsAndOpensNothing() {
+        // XDG_DATA_HOME names a file: no folder for the user's copies.
+        const QString prefix = dir_.filePath("prefix");
+        const QString xdg = dir_.filePath("xdg");
+        std::ofstream(xdg.toStdString()) << "not a folder";
+        const platform::DataFolder data = installedLayout(prefix, xdg);
+        QList<QUrl> opened;
+        platform::setUrlOpener([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        auto w = std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
+        w->setDataFolder(data);
+        w->setStartWord("KORVANTEX");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->pcMain->setCurrentIndex(0);
+        QTest::mouseClick(w->btnEdit, Qt::LeftButton);
+        platform::setUrlOpener({});
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains("town.txt"));
+        QVERIFY(messages_[0].contains(xdg + "/telvarix/"));
+        QCOMPARE(w->Tree->model()->rowCount(), 2); // the shipped towns stay shown
+    }
+
     void installedCopyReadsTheUsersMessagesElseTheShippedOnes() {
         const QString prefix = dir_.filePath("prefix");
         const QString xdg = dir_.filePath("xdg");
@@ -414,6 +440,7 @@ private slots:
     void cleanup() {
         QDir(dir_.filePath("prefix")).removeRecursively();
         QDir(dir_.filePath("xdg")).removeRecursively();
+        QFile::remove(dir_.filePath("xdg"));
         QDir(dir_.filePath("home")).removeRecursively();
     }
 };
