@@ -4,6 +4,8 @@
 #include "platform/regularfile.h"
 
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -70,23 +72,40 @@ void forceSort(LineHolder& holder) {
 
 } // namespace
 
-void Directory::LoadCountry(const std::string& dataDir, Feedback& feedback) {
+DataPaths::DataPaths(const std::string& dataDir) {
+    for (std::size_t i = 0; i < path.size(); ++i)
+        path[i] = dataDir + kDataFiles[i];
+}
+
+DataPaths::DataPaths(const platform::DataFolder& folder) {
+    for (std::size_t i = 0; i < path.size(); ++i)
+        path[i] = folder.readPath(kDataFiles[i]);
+}
+
+const std::string& DataPaths::of(const char* name) const {
+    for (std::size_t i = 0; i < path.size(); ++i)
+        if (std::string_view(kDataFiles[i]) == name)
+            return path[i];
+    throw std::logic_error(std::string("no data file ") + name);
+}
+
+void Directory::LoadCountry(const DataPaths& paths, Feedback& feedback) {
     shCountry.clear();
     // Adding the lines one by one is what assigning them does; the keys of
     // a batch are made at once.
     ReadLines lines;
-    bool ok = attempt([&] { return lines.read(dataDir + kCountryFile); });
+    bool ok = attempt([&] { return lines.read(paths.of(kCountryFile)); });
     ok = attempt([&] { shCountry.assign(lines.views()); }) && ok;
     if (!ok)
         feedback.showMessage("Не могу открыть файл со списком стран");
     forceSort(shCountry);
 }
 
-void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback) {
+void Directory::LoadMobile(const DataPaths& paths, Feedback& feedback) {
     feedback.showWait("Загрузка кодов операторов мобильной связи");
     ReadLines lines;
     shMobile.clear();
-    if (!attempt([&] { return lines.read(dataDir + kMobileFile); }))
+    if (!attempt([&] { return lines.read(paths.of(kMobileFile)); }))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
     if (!attempt([&] { shMobile.assign(lines.views()); }))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
@@ -94,11 +113,11 @@ void Directory::LoadMobile(const std::string& dataDir, Feedback& feedback) {
     feedback.hideWait();
 }
 
-void Directory::LoadTown(const std::string& dataDir, Feedback& feedback) {
+void Directory::LoadTown(const DataPaths& paths, Feedback& feedback) {
     ReadLines lines;
     feedback.showWait("Загрузка телефонов городов");
     shTown.clear();
-    if (!attempt([&] { return lines.read(dataDir + kTownFile); }))
+    if (!attempt([&] { return lines.read(paths.of(kTownFile)); }))
         feedback.showMessage("Не могу открыть файл со списком городов");
     forceSort(shTown);
     feedback.hideWait();
@@ -108,11 +127,11 @@ void Directory::LoadTown(const std::string& dataDir, Feedback& feedback) {
         feedback.showMessage("Не могу открыть файл со списком городов");
 }
 
-void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback) {
+void Directory::LoadFriends(const DataPaths& paths, Feedback& feedback) {
     ReadLines lines;
     feedback.showWait("Загрузка телефонов знакомых");
     shFriends.clear();
-    if (!attempt([&] { return lines.read(dataDir + kFriendsFile); }))
+    if (!attempt([&] { return lines.read(paths.of(kFriendsFile)); }))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
     if (!attempt([&] { shFriends.assign(lines.views()); }))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
@@ -120,11 +139,11 @@ void Directory::LoadFriends(const std::string& dataDir, Feedback& feedback) {
     feedback.hideWait();
 }
 
-void Directory::LoadAll(const std::string& dataDir, Feedback& feedback) {
-    LoadCountry(dataDir, feedback);
-    LoadMobile(dataDir, feedback);
-    LoadTown(dataDir, feedback);
-    LoadFriends(dataDir, feedback);
+void Directory::LoadAll(const DataPaths& paths, Feedback& feedback) {
+    LoadCountry(paths, feedback);
+    LoadMobile(paths, feedback);
+    LoadTown(paths, feedback);
+    LoadFriends(paths, feedback);
 }
 
 } // namespace core

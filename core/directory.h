@@ -4,6 +4,7 @@
 
 #include "core/feedback.h"
 #include "core/lineholder.h"
+#include "platform/datafolder.h"
 
 #include <array>
 #include <string>
@@ -18,6 +19,20 @@ inline constexpr const char* kFriendsFile = "friends.txt";
 inline constexpr std::array<const char*, 4> kDataFiles = {kTownFile, kMobileFile, kCountryFile,
                                                           kFriendsFile};
 
+// Where each of the four files is read, in the order of kDataFiles.
+struct DataPaths {
+    std::array<std::string, kDataFiles.size()> path;
+
+    // All four in one folder, which ends with its separator: a folder
+    // stands for its four files wherever a table is taken.
+    DataPaths(const std::string& dataDir);
+    // Each where the data folder reads it.
+    explicit DataPaths(const platform::DataFolder& folder);
+
+    const std::string& of(const char* name) const;
+    bool operator==(const DataPaths&) const = default;
+};
+
 class Directory {
 public:
     LineHolder shTown;
@@ -25,16 +40,15 @@ public:
     LineHolder shCountry;
     LineHolder shFriends;
 
-    // dataDir ends with its separator; the files are dataDir + file name.
-    // Each loader replaces its holder from its file and tells the user of its
-    // own failure; none passes a failure on.
-    void LoadCountry(const std::string& dataDir, Feedback& feedback);
-    void LoadMobile(const std::string& dataDir, Feedback& feedback);
-    void LoadTown(const std::string& dataDir, Feedback& feedback);
-    void LoadFriends(const std::string& dataDir, Feedback& feedback);
+    // Each loader replaces its holder from its file, read where `paths`
+    // says, and tells the user of its own failure; none passes a failure on.
+    void LoadCountry(const DataPaths& paths, Feedback& feedback);
+    void LoadMobile(const DataPaths& paths, Feedback& feedback);
+    void LoadTown(const DataPaths& paths, Feedback& feedback);
+    void LoadFriends(const DataPaths& paths, Feedback& feedback);
 
     // The four in their fixed order.
-    void LoadAll(const std::string& dataDir, Feedback& feedback);
+    void LoadAll(const DataPaths& paths, Feedback& feedback);
 };
 
 } // namespace core

@@ -27,10 +27,10 @@ struct Step {
 
 using Stamps = std::array<platform::FileStamp, kDataFiles.size()>;
 
-Stamps stampsOf(const std::string& dataDir) {
+Stamps stampsOf(const DataPaths& paths) {
     Stamps stamps;
     for (std::size_t i = 0; i < stamps.size(); ++i)
-        stamps[i] = platform::fileStamp(dataDir + kDataFiles[i]);
+        stamps[i] = platform::fileStamp(paths.path[i]);
     return stamps;
 }
 
@@ -41,7 +41,7 @@ Stamps stampsOf(const std::string& dataDir) {
 struct ReloadAhead::Run : public Feedback, public ViewSink {
     enum class End { Running, Done, Failed };
 
-    std::string dataDir;
+    DataPaths paths{std::string()};
     Work work;
     std::thread thread;
     Directory directory;
@@ -57,7 +57,7 @@ struct ReloadAhead::Run : public Feedback, public ViewSink {
     void go() {
         // Stamped before anything is read: a change made while reading shows
         // at the play-back as a changed stamp.
-        const Stamps before = stampsOf(dataDir);
+        const Stamps before = stampsOf(paths);
         {
             std::lock_guard lock(mutex);
             stamps = before;
@@ -66,7 +66,7 @@ struct ReloadAhead::Run : public Feedback, public ViewSink {
         moved.notify_all();
         End result = End::Failed;
         try {
-            work(directory, dataDir, *this, *this);
+            work(directory, paths, *this, *this);
             result = End::Done;
         } catch (...) {
             // Played back as nothing: the window's own reload tells the user.
@@ -112,8 +112,8 @@ private:
     }
 };
 
-ReloadAhead::ReloadAhead(std::string dataDir, Work work) : run_(std::make_unique<Run>()) {
-    run_->dataDir = std::move(dataDir);
+ReloadAhead::ReloadAhead(DataPaths paths, Work work) : run_(std::make_unique<Run>()) {
+    run_->paths = std::move(paths);
     run_->work = std::move(work);
     try {
         // What the run needs of the environment is read here, on the
@@ -136,13 +136,13 @@ void ReloadAhead::wait() {
         run_->thread.join();
 }
 
-bool ReloadAhead::playBack(Directory& directory, const std::string& dataDir, Feedback& feedback,
+bool ReloadAhead::playBack(Directory& directory, const DataPaths& paths, Feedback& feedback,
                            ViewSink& views) {
     Run& run = *run_;
     std::unique_lock lock(run.mutex);
     run.moved.wait(lock, [&] { return run.stamped || run.end != Run::End::Running; });
-    const bool mine = !run.played && run.end != Run::End::Failed && dataDir == run.dataDir &&
-                      stampsOf(dataDir) == run.stamps;
+    const bool mine = !run.played && run.end != Run::End::Failed && paths == run.paths &&
+                      stampsOf(paths) == run.stamps;
     run.played = true;
     if (!mine) {
         lock.unlock();

@@ -21,12 +21,12 @@ namespace core {
 
 class ReloadAhead {
 public:
-    // What is run ahead: a reload of the folder into the directory, telling
+    // What is run ahead: a reload of the files into the directory, telling
     // and showing as it goes.
-    using Work = std::function<void(Directory&, const std::string& dataDir, Feedback&, ViewSink&)>;
+    using Work = std::function<void(Directory&, const DataPaths&, Feedback&, ViewSink&)>;
 
-    // Starts the run for the folder (ending with its separator).
-    explicit ReloadAhead(std::string dataDir, Work work = Reload);
+    // Starts the run for the files (a folder stands for its four).
+    explicit ReloadAhead(DataPaths paths, Work work = Reload);
     // Waits for the run.
     ~ReloadAhead();
     ReloadAhead(const ReloadAhead&) = delete;
@@ -35,7 +35,7 @@ public:
     // Waits for the run to end.
     void wait();
 
-    // When the run is for this folder and none of the four files has changed
+    // When the run is for these files and none of the four files has changed
     // since it began, plays its messages (with their banners) and views in
     // their order as they come, waits for the run, hands its holders to the
     // directory and returns true. While a banner is up for a step still
@@ -43,7 +43,7 @@ public:
     // again. Otherwise returns false and touches nothing: the caller reloads.
     // A run that breaks off (out of room) after the play began also gives
     // false, with the directory untouched.
-    bool playBack(Directory& directory, const std::string& dataDir, Feedback& feedback,
+    bool playBack(Directory& directory, const DataPaths& paths, Feedback& feedback,
                   ViewSink& views);
 
 private:

@@ -242,8 +242,8 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
     return rows;
 }
 
-void Reload(Directory& directory, const std::string& dataDir, Feedback& feedback, ViewSink& views) {
-    directory.LoadAll(dataDir, feedback);
+void Reload(Directory& directory, const DataPaths& paths, Feedback& feedback, ViewSink& views) {
+    directory.LoadAll(paths, feedback);
     feedback.showWait("Обновление деревьев");
     buildStep([&] { return BuildTownTree(directory.shTown); },
               [&](ViewTree t) { views.showTownTree(std::move(t)); }, kTownTreeFailure, feedback);

@@ -55,6 +55,6 @@ public:
 
 // The reload: the four loaders, then the four builds under the wait banner,
 // each build telling of its own failure and the next one going on.
-void Reload(Directory& directory, const std::string& dataDir, Feedback& feedback, ViewSink& views);
+void Reload(Directory& directory, const DataPaths& paths, Feedback& feedback, ViewSink& views);
 
 } // namespace core

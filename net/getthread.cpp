@@ -35,8 +35,8 @@ std::size_t writtenSize(const std::vector<std::string>& lines) {
 
 } // namespace
 
-RunSetup standardRunSetup(const std::string& dataDir) {
-    return {dataDir, makerServer(), platform::userRegistry()};
+RunSetup standardRunSetup(const platform::DataFolder& data) {
+    return {data, makerServer(), platform::userRegistry()};
 }
 
 TGetThread::TGetThread(RunHost& host, RunSetup setup)
@@ -88,8 +88,8 @@ void TGetThread::messagesStep(HttpClient& FHttp) {
     if (writtenSize(lines) > kMaxMessagesFile)
         throw NetFailure("messages past the bound");
     if (FHttp.ResponseCode() == 200 &&
-        !writeLinesFileRetrying(promoFilePath(setup_.dataDir), lines, *stop_))
-        throw NetFailure("cannot write " + promoFilePath(setup_.dataDir));
+        !writeLinesFileRetrying(promoWritePath(setup_.data), lines, *stop_))
+        throw NetFailure("cannot write " + promoWritePath(setup_.data));
     beforeHost();
     host_.LoadPromo(lines);
 }

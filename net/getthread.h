@@ -9,6 +9,7 @@
 // not once it was told to stop.
 
 #include "httpclient.h"
+#include "platform/datafolder.h"
 #include "platform/registry.h"
 #include "runhost.h"
 #include "stopsignal.h"
@@ -26,13 +27,13 @@ namespace net {
 inline constexpr std::size_t kMaxVersionBody = 64u << 10;
 
 struct RunSetup {
-    std::string dataDir; // DataDir, with its trailing '/': where infa.txt is written
-    std::string server;  // the maker's server, host or host:port
+    platform::DataFolder data; // DataDir: where infa.txt is written
+    std::string server;        // the maker's server, host or host:port
     std::shared_ptr<const platform::RegistryReader> registry; // where the proxy is read
 };
 
 // DataDir with the maker's server of makerServer() and the user's registry.
-RunSetup standardRunSetup(const std::string& dataDir);
+RunSetup standardRunSetup(const platform::DataFolder& data);
 
 class TGetThread {
 public:

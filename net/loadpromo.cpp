@@ -32,8 +32,12 @@ bool LoadPromoFile(PromoList& FPromo, const std::string& path) {
     return true;
 }
 
-std::string promoFilePath(const std::string& dataDir) {
-    return dataDir + "infa.txt";
+std::string promoReadPath(const platform::DataFolder& data) {
+    return data.readPath(kPromoFile);
+}
+
+std::string promoWritePath(const platform::DataFolder& data) {
+    return data.writePath(kPromoFile);
 }
 
 } // namespace net

@@ -4,6 +4,7 @@
 // link). n lines give (n + 1) div 3 messages: a final group of two lines is
 // a message with an empty link; a single line left over is ignored.
 
+#include "platform/datafolder.h"
 #include "promolist.h"
 
 #include <string>
@@ -22,7 +23,11 @@ void LoadPromo(PromoList& FPromo, const std::vector<std::string>& lines);
 // stays as it was.
 bool LoadPromoFile(PromoList& FPromo, const std::string& path);
 
-// Where the runs keep the messages: DataDir + "infa.txt".
-std::string promoFilePath(const std::string& dataDir);
+inline constexpr const char* kPromoFile = "infa.txt";
+
+// Where the messages are read: the user's copy, else the shipped one.
+std::string promoReadPath(const platform::DataFolder& data);
+// Where the runs write the messages, in the user's folder (made when missing).
+std::string promoWritePath(const platform::DataFolder& data);
 
 } // namespace net

@@ -3,6 +3,7 @@
 #include "core/datafile.h"
 #include "net/loadpromo.h"
 #include "net/makerserver.h"
+#include "platform/datafolder.h"
 #include "platform/desktop/opener.h"
 #include "platform/paths.h"
 #include "shell/HtmlHlp.h"
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <cstdlib>
 
 namespace {
 
@@ -331,16 +333,17 @@ void TfrmMain::showEvent(QShowEvent* event) {
     }
 }
 
-std::string TfrmMain::defaultDataDir() {
-    return platform::executableDir().substr(0, core::kMaxLine);
+platform::DataFolder TfrmMain::defaultDataDir() {
+    return platform::DataFolder::forExecutable(platform::executableDir().substr(0, core::kMaxLine),
+                                               std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 void TfrmMain::FormShow() {
-    if (DataDir.empty())
+    if (!DataDir)
         DataDir = defaultDataDir();
     WindowFeedback feedback;
     const std::unique_ptr<core::ReloadAhead> ahead = std::move(reloadAhead_);
-    if (!ahead || !ahead->playBack(directory_, DataDir, feedback, *this))
+    if (!ahead || !ahead->playBack(directory_, core::DataPaths(*DataDir), feedback, *this))
         RxSpeedButton1Click();
     pcMain->setCurrentIndex(0);
     TabSheetShow(0);
@@ -353,7 +356,9 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::RxSpeedButton1Click() {
     WindowFeedback feedback;
-    core::Reload(directory_, DataDir, feedback, *this);
+    if (!DataDir)
+        DataDir = defaultDataDir();
+    core::Reload(directory_, core::DataPaths(*DataDir), feedback, *this);
 }
 
 void TfrmMain::showTownTree(core::ViewTree tree) {
@@ -425,8 +430,19 @@ void TfrmMain::btnEditClick() {
     const int index = pcMain->currentIndex();
     if (index < 0 || index >= int(core::kDataFiles.size()))
         return;
-    // The file the program reads, in the program's folder.
-    platform::openFile(QString::fromStdString(DataDir + core::kDataFiles[index]));
+    if (!DataDir)
+        DataDir = defaultDataDir();
+    // The user edits a copy of their own, which the reload then reads; an
+    // installed copy's shipped file is copied for it the first time.
+    const char* const name = core::kDataFiles[index];
+    const std::optional<std::string> copy = DataDir->makeUserCopy(name, core::kMaxDataFile);
+    if (!copy) {
+        shell::showError(
+            QStringLiteral("Не удалось сделать свою копию файла %1 в папке %2")
+                .arg(QString::fromUtf8(name), QString::fromStdString(DataDir->userFolder())));
+        return;
+    }
+    platform::openFile(QString::fromStdString(*copy));
 }
 
 void TfrmMain::btnAboutClick() {
@@ -765,8 +781,10 @@ bool TfrmMain::event(QEvent* event) {
 void TfrmMain::FormActivate() {
     // A missing or unreadable local file leaves the messages as they are;
     // the run that would fetch it still starts.
-    net::LoadPromoFile(FPromo, net::promoFilePath(DataDir));
-    runs_->start(net::standardRunSetup(DataDir));
+    if (!DataDir)
+        DataDir = defaultDataDir();
+    net::LoadPromoFile(FPromo, net::promoReadPath(*DataDir));
+    runs_->start(net::standardRunSetup(*DataDir));
     Timer1Timer();
 }
 

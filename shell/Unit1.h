@@ -10,6 +10,7 @@
 #include "net/promopicker.h"
 #include "net/runhost.h"
 #include "net/runregistry.h"
+#include "platform/datafolder.h"
 #include "shell/elidedlabel.h"
 #include "shell/formstorage.h"
 
@@ -47,14 +48,15 @@ public:
     static QString mainCaption(const QLocale& locale = QLocale::system());
 
     const core::Directory& directory() const { return directory_; }
-    const std::string& dataDir() const { return DataDir; }
-    // Where the data files are read from; the first show sets it from the
-    // executable's folder unless it was set before (tests).
-    void setDataDir(const std::string& dir) { DataDir = dir; }
-    // The folder the first show reads from when none was set.
-    static std::string defaultDataDir();
+    // Where the data files are read and written; the first show sets it
+    // from the executable's folder unless it was set before (tests).
+    void setDataFolder(const platform::DataFolder& folder) { DataDir = folder; }
+    // Everything in the one folder dir, which ends with its separator.
+    void setDataDir(const std::string& dir) { DataDir = platform::DataFolder(dir); }
+    // What the first show uses when nothing was set.
+    static platform::DataFolder defaultDataDir();
     // A first reload already under way; the first show plays it back when it
-    // was for the folder the window reads from.
+    // was for the files the window reads.
     void setReloadAhead(std::unique_ptr<core::ReloadAhead> ahead) {
         reloadAhead_ = std::move(ahead);
     }
@@ -200,7 +202,7 @@ private:
     bool showPromoHint(QHelpEvent* event);
 
     core::Directory directory_;
-    std::string DataDir;
+    std::optional<platform::DataFolder> DataDir;
     std::unique_ptr<core::ReloadAhead> reloadAhead_;
     bool shown_ = false;
     bool inTray_ = false;

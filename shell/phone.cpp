@@ -36,7 +36,10 @@ constexpr std::string_view kHelp =
     "  TELVARIX_SERVER           сервер сообщений и версий (узел или узел:порт)\n"
     "  http_proxy, HTTP_PROXY    прокси для обращений к этому серверу\n"
     "\n"
-    "Файлы town.txt, mobile.txt, country.txt и friends.txt лежат рядом с программой.\n"
+    "Файлы town.txt, mobile.txt, country.txt и friends.txt лежат рядом с программой;\n"
+    "установленная программа читает их из <префикс>/share/telvarix, а ваши копии\n"
+    "(кнопка правки делает их сама) — из $XDG_DATA_HOME/telvarix\n"
+    "(без XDG_DATA_HOME: ~/.local/share/telvarix).\n"
     "Положение окна и история поиска хранятся в $XDG_CONFIG_HOME/kvPhone.ini\n"
     "(без XDG_CONFIG_HOME: ~/.config/kvPhone.ini).\n";
 
@@ -57,7 +60,8 @@ int main(int argc, char* argv[]) {
     // The data files and the font configuration are read on threads of their
     // own while the toolkit connects to the display and the windows are made.
     // A second copy, which only wakes the first, waits for them and ends.
-    auto reloadAhead = std::make_unique<core::ReloadAhead>(TfrmMain::defaultDataDir());
+    auto reloadAhead =
+        std::make_unique<core::ReloadAhead>(core::DataPaths(TfrmMain::defaultDataDir()));
     shell::FontConfigAhead fontConfig;
     QApplication app(argc, argv);
     // Made before the main window, it goes after it: the name, and with it

@@ -13,7 +13,7 @@
 #include "core/views.h"
 #include "platform/arenas.h"
 #include "platform/commandline.h"
-#include "platform/paths.h"
+#include "platform/datafolder.h"
 #include "platform/text.h"
 #include "version.h"
 
@@ -102,7 +102,7 @@ bool printBuilt(const core::LineHolder& holder, const char* failure, core::Feedb
     return print(*view);
 }
 
-using Loader = void (core::Directory::*)(const std::string&, core::Feedback&);
+using Loader = void (core::Directory::*)(const core::DataPaths&, core::Feedback&);
 
 // What the lookup does for each tab.
 struct Tab {
@@ -145,7 +145,9 @@ constexpr std::string_view kHelp =
     "  mobile         префиксы операторов мобильной связи (mobile.txt)\n"
     "  country        международные коды стран мира (country.txt)\n"
     "  friends        ваш список знакомых (friends.txt)\n"
-    "  --data ПАПКА   читать файлы из ПАПКИ, а не из папки программы\n"
+    "  --data ПАПКА   читать файлы только из ПАПКИ; без него — там же, где окно:\n"
+    "                 рядом с программой, а у установленной — ваши копии из\n"
+    "                 $XDG_DATA_HOME/telvarix, прочие из <префикс>/share/telvarix\n"
     "  --help         показать эту справку и выйти\n"
     "  --version      показать версию и выйти\n"
     "\n"
@@ -166,12 +168,11 @@ int main(int argc, char** argv) {
         std::string("telvarix-lookup ") + telvarix::ProgramVersionText + "\n";
     if (const std::optional<int> status = platform::answerInfoOption(argc, argv, kHelp, version))
         return *status;
-    std::string dataDir = platform::executableDir();
+    // The window's files by default; --data DIR reads DIR alone.
+    platform::DataFolder data = platform::DataFolder::standard();
     int arg = 1;
     if (arg + 1 < argc && std::strcmp(argv[arg], "--data") == 0) {
-        dataDir = argv[arg + 1];
-        if (!dataDir.empty() && dataDir.back() != '/')
-            dataDir += '/';
+        data = platform::DataFolder(argv[arg + 1]);
         arg += 2;
     }
     if (arg >= argc || argc - arg > 2)
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
     // The whole file is loaded, as the window loads it, and then searched.
     TerminalFeedback feedback;
     core::Directory directory;
-    (directory.*tab->load)(dataDir, feedback);
+    (directory.*tab->load)(core::DataPaths(data), feedback);
     const core::LineHolder& holder = directory.*tab->holder;
     const bool found =
         search ? tab->search(holder, wanted) : tab->full(holder, tab->failure, feedback);

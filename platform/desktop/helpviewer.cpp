@@ -198,12 +198,14 @@ std::optional<HelpTopic> parseHelpTopic(const QString& topic) {
     return parsed;
 }
 
-std::optional<QString> locateHelpFile(const QString& file) {
+std::optional<QString> locateHelpFile(const QString& file, const DataFolder& data) {
     // Never the working folder: a file planted where the program is started
-    // must not stand in for the program's own help.
-    const QString path = QFileInfo(file).isAbsolute()
-                             ? file
-                             : QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(file);
+    // must not stand in for the program's own help. A relative name is the
+    // program's own, among its shipped files.
+    const QString path =
+        QFileInfo(file).isAbsolute()
+            ? file
+            : QDir(QString::fromStdString(data.shippedFolder())).absoluteFilePath(file);
     const QFileInfo info(path);
     if (!info.exists())
         return std::nullopt;

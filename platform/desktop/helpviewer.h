@@ -4,6 +4,8 @@
 // shows the pages of a compiled help file (.chm), given a topic in the form
 // "file.chm::/page.html".
 
+#include "platform/datafolder.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -30,9 +32,11 @@ struct HelpTopic {
 std::optional<HelpTopic> parseHelpTopic(const QString& topic);
 
 // Where the help file of a topic lies: an absolute name as it is; a relative
-// one beside the executable, never in the working folder. Nothing when no
-// such file exists. Whether it is a regular file is for the reader to see.
-std::optional<QString> locateHelpFile(const QString& file);
+// one among the shipped files of `data` (beside the executable, or in an
+// installed copy's package folder), never in the working folder. Nothing when
+// no such file exists. Whether it is a regular file is for the reader to see.
+std::optional<QString> locateHelpFile(const QString& file,
+                                      const DataFolder& data = DataFolder::standard());
 
 class HelpViewer : public QWidget {
     Q_OBJECT

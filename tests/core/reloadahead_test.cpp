@@ -147,6 +147,22 @@ TEST(ReloadAhead, ChangedOrOtherFolderIsNotPlayed) {
     EXPECT_TRUE(got.calls.empty());
 }
 
+// The user's own copy of one file, made after the run began, is read in the
+// shipped file's place: the run read the other file and is not played.
+TEST(ReloadAhead, OneFileReadElsewhereIsNotPlayed) {
+    fixture::DataDir shipped, user;
+    writeAll(shipped);
+    writeAll(user);
+    core::ReloadAhead ahead(shipped.dir());
+    ahead.wait();
+    core::DataPaths paths(shipped.dir());
+    paths.path[2] = user.dir() + core::kCountryFile;
+    core::Directory directory;
+    Recorder got;
+    EXPECT_FALSE(ahead.playBack(directory, paths, got, got));
+    EXPECT_TRUE(got.calls.empty());
+}
+
 // Feedback that notes, once for each stretch, that it was called on to wait
 // while a banner was up, and runs what the test wants done then.
 class WaitingRecorder : public Recorder {
@@ -174,7 +190,7 @@ TEST(ReloadAhead, StepStillRunningKeepsItsBannerUpUntilItEnds) {
     // running when the play-back comes to them, B is done by then with
     // nothing to tell.
     std::latch endA(1), atC(1), endC(1);
-    core::ReloadAhead ahead(dir.dir(), [&](core::Directory& d, const std::string&,
+    core::ReloadAhead ahead(dir.dir(), [&](core::Directory& d, const core::DataPaths&,
                                            core::Feedback& feedback, core::ViewSink& views) {
         feedback.showWait("A");
         endA.wait();
@@ -209,7 +225,7 @@ TEST(ReloadAhead, RunBrokenOffDuringThePlayLeavesTheDirectory) {
     fixture::DataDir dir;
     writeAll(dir);
     std::latch waited(1);
-    core::ReloadAhead ahead(dir.dir(), [&](core::Directory& d, const std::string&,
+    core::ReloadAhead ahead(dir.dir(), [&](core::Directory& d, const core::DataPaths&,
                                            core::Feedback& feedback, core::ViewSink&) {
         d.shTown.add(cp("наполовину"));
         feedback.showWait("A");

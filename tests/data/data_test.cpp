@@ -74,7 +74,7 @@ bool digitsOnly(std::string_view text) {
 struct DataFile {
     const char* name;
     core::LineHolder core::Directory::*holder;
-    void (core::Directory::*load)(const std::string&, core::Feedback&);
+    void (core::Directory::*load)(const core::DataPaths&, core::Feedback&);
     int fields;    // fields every record has, and no more
     int codeField; // the field of digits only; 0 for none
 };

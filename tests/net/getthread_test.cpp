@@ -36,7 +36,7 @@ class Run : public ::testing::Test {
 protected:
     net::RunSetup setup(const std::string& proxyServer = "") const {
         auto registry = std::make_shared<PlantedRegistry>(PlantedRegistry::withProxy(proxyServer));
-        return {dataDir_, server_.hostPort(), registry};
+        return {platform::DataFolder(dataDir_), server_.hostPort(), registry};
     }
     // One run from start to end.
     void runOnce(net::RunSetup s) {
@@ -77,7 +77,7 @@ TEST_F(Run, MessagesThenVersionThenOffer) {
         server.play(answer("200 OK", "2.3"));
         RecordingHost host;
         host.answer = yes;
-        net::TGetThread run(host, {dataDir_, server.hostPort(),
+        net::TGetThread run(host, {platform::DataFolder(dataDir_), server.hostPort(),
                                    std::make_shared<PlantedRegistry>(PlantedRegistry())});
         run.wait();
 
@@ -130,7 +130,7 @@ TEST_F(Run, MessagesStepOutcomes) {
         server.serve("/phone/version.txt", answer("200 OK", "1.0"));
         RecordingHost host;
         plantLocalFile("old\r\n");
-        net::TGetThread run(host, {dataDir_, server.hostPort(),
+        net::TGetThread run(host, {platform::DataFolder(dataDir_), server.hostPort(),
                                    std::make_shared<PlantedRegistry>(PlantedRegistry())});
         run.wait();
         auto got = server.requests();
@@ -188,7 +188,7 @@ TEST_F(Run, MessagesPastTheBound) {
         plantLocalFile("old\r\n");
         nettest::finishesPromptly(
             [&] {
-                net::TGetThread run(host, {dataDir_, server.hostPort(),
+                net::TGetThread run(host, {platform::DataFolder(dataDir_), server.hostPort(),
                                            std::make_shared<PlantedRegistry>(PlantedRegistry())});
                 run.wait();
             },
@@ -227,7 +227,7 @@ TEST_F(Run, VersionTextsOverTheWire) {
         server.serve("/phone/version.txt", c.version);
         RecordingHost host;
         host.answer = false;
-        net::TGetThread run(host, {dataDir_, server.hostPort(),
+        net::TGetThread run(host, {platform::DataFolder(dataDir_), server.hostPort(),
                                    std::make_shared<PlantedRegistry>(PlantedRegistry())});
         run.wait();
         EXPECT_EQ(host.loads.size(), 1u);
@@ -256,7 +256,7 @@ TEST_F(Run, ThroughTheProxy) {
     server_.play(answer("200 OK", "2.3"));
     auto registry =
         std::make_shared<PlantedRegistry>(PlantedRegistry::withProxy(server_.hostPort()));
-    runOnce({dataDir_, "www.korvantex.ru", registry});
+    runOnce({platform::DataFolder(dataDir_), "www.korvantex.ru", registry});
     EXPECT_EQ(targets(),
               (std::vector<std::string>{"http://www.korvantex.ru:80/phone/infa.txt",
                                         "http://www.korvantex.ru:80/phone/version.txt"}));
@@ -280,7 +280,8 @@ TEST_F(Run, ProxyOfTheEnvironment) {
         server_.play(answer("200 OK", "2.3"));
         const std::size_t before = server_.requests().size();
         RecordingHost host;
-        net::TGetThread run(host, {dataDir_, server_.hostPort(), platform::userRegistry()});
+        net::TGetThread run(
+            host, {platform::DataFolder(dataDir_), server_.hostPort(), platform::userRegistry()});
         run.wait();
         const std::vector<std::string> all = targets();
         ASSERT_EQ(all.size(), before + 2);
@@ -296,13 +297,38 @@ TEST_F(Run, LocalFileThatCannotBeWrittenEndsTheRun) {
     server_.serve("/phone/infa.txt", answer("200 OK", kMessages));
     server_.serve("/phone/version.txt", answer("200 OK", "2.3"));
     auto s = setup();
-    s.dataDir = dataDir_ + "missing/";
+    s.data = platform::DataFolder(dataDir_ + "missing/");
     auto start = std::chrono::steady_clock::now();
     runOnce(s);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms); // the one retry
     EXPECT_EQ(targets(), std::vector<std::string>{"/phone/infa.txt"});
     EXPECT_TRUE(host_.loads.empty());
     EXPECT_TRUE(host_.offers.empty());
+}
+
+TEST_F(Run, InstalledCopyWritesTheMessagesToTheUsersFolder) {
+    // <prefix>/bin and <prefix>/share/telvarix with its shipped messages;
+    // the user's folder does not exist yet.
+    fs::create_directories(dir_ / "prefix/bin");
+    fs::create_directories(dir_ / "prefix/share/telvarix");
+    std::ofstream(dir_ / "prefix/share/telvarix/town.txt") << "А#Б#В#1\n";
+    std::ofstream(dir_ / "prefix/share/telvarix/infa.txt") << "shipped\n";
+    const std::string xdg = (dir_ / "xdg").string();
+    const platform::DataFolder data = platform::DataFolder::forExecutable(
+        (dir_ / "prefix/bin/").string(), xdg.c_str(), (dir_ / "home").c_str());
+    ASSERT_TRUE(data.installed());
+    EXPECT_EQ(net::promoReadPath(data), (dir_ / "prefix/share/telvarix/infa.txt").string());
+
+    server_.serve("/phone/infa.txt", answer("200 OK", kMessages));
+    server_.serve("/phone/version.txt", answer("200 OK", "1.0"));
+    auto s = setup();
+    s.data = data;
+    runOnce(s);
+    EXPECT_EQ(testfolder::readFile(xdg + "/telvarix/infa.txt"),
+              "Caption one\r\nText one\r\nhttp://one/\r\nCaption two\r\nText two\r\n");
+    EXPECT_EQ(testfolder::readFile(dir_ / "prefix/share/telvarix/infa.txt"), "shipped\n");
+    EXPECT_EQ(net::promoReadPath(data), xdg + "/telvarix/infa.txt");
+    EXPECT_EQ(host_.loads.size(), 1u);
 }
 
 // Quitting: the window stops every run and waits; that must end at once

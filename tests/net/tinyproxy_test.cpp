@@ -153,7 +153,8 @@ TEST(Tinyproxy, RunThroughARealProxy) {
         host.answer = false;
         auto registry = std::make_shared<nettest::PlantedRegistry>(
             nettest::PlantedRegistry::withProxy("127.0.0.1:" + std::to_string(proxy.port())));
-        net::TGetThread run(host, {dir.string() + "/", server.hostPort(), registry});
+        net::TGetThread run(
+            host, {platform::DataFolder(dir.string() + "/"), server.hostPort(), registry});
         run.wait();
 
         auto got = server.requests();

@@ -106,6 +106,7 @@ private slots:
     void relativeFileFoundBesideTheExecutable();
     void relativeNamesAreLookedForBesideTheProgramOnly();
     void helpInTheWorkingFolderIsNotOpened();
+    void installedCopyReadsThePackagesHelp();
     void helpFileThatIsNoRegularFileFails_data();
     void helpFileThatIsNoRegularFileFails();
     void namesOutsideTheFileGiveNothing_data();
@@ -305,6 +306,26 @@ void HelpTest::relativeNamesAreLookedForBesideTheProgramOnly() {
     QCOMPARE(platform::locateHelpFile(name),
              std::optional<QString>(QCoreApplication::applicationDirPath() + "/" + name));
     QCOMPARE(platform::locateHelpFile(QStringLiteral("nothing/here.chm")), std::nullopt);
+}
+
+void HelpTest::installedCopyReadsThePackagesHelp() {
+    // <prefix>/bin/ without data, the shipped files and the help under
+    // <prefix>/share/telvarix/; a user's folder holding a help file of its
+    // own, which is never read in the package's place.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir().mkpath(root.filePath("prefix/bin")));
+    QVERIFY(writeFile(root.filePath("prefix/share/telvarix/town.txt"), "town"));
+    QVERIFY(writeFile(root.filePath("prefix/share/telvarix/help/phones.chm"), "package"));
+    QVERIFY(writeFile(root.filePath("prefix/bin/help/phones.chm"), "beside"));
+    QVERIFY(writeFile(root.filePath("xdg/telvarix/help/phones.chm"), "user"));
+    const platform::DataFolder data = platform::DataFolder::forExecutable(
+        root.filePath("prefix/bin/").toStdString(), root.filePath("xdg").toStdString().c_str(),
+        root.filePath("home").toStdString().c_str());
+    QVERIFY(data.installed());
+    QCOMPARE(platform::locateHelpFile(QStringLiteral("help/phones.chm"), data),
+             std::optional<QString>(root.filePath("prefix/share/telvarix/help/phones.chm")));
+    QCOMPARE(platform::locateHelpFile(QStringLiteral("help/other.chm"), data), std::nullopt);
 }
 
 void HelpTest::helpInTheWorkingFolderIsNotOpened() {

@@ -10,11 +10,14 @@
 #include "shell/viewtreemodel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -305,6 +308,140 @@ private slots:
         QTest::mouseClick(w->btnEdit, Qt::LeftButton);
         platform::setUrlOpener({});
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("country.txt"))});
+    }
+
+    // An installed copy: <prefix>/bin holds no data, <prefix>/share/telvarix
+    // the shipped files, and the user's folder does not exist yet.
+    platform::DataFolder installedLayout(const QString& prefix, const QString& xdg) {
+        QDir().mkpath(prefix + "/bin");
+        QDir().mkpath(prefix + "/share/telvarix");
+        for (const char* name : {"town.txt", "mobile.txt", "country.txt", "friends.txt"})
+            std::filesystem::rename(dir_.filePath(name).toStdString(),
+                                    (prefix + "/share/telvarix/" + name).toStdString());
+        return platform::DataFolder::forExecutable((prefix + "/bin/").toStdString(),
+                                                   xdg.toStdString().c_str(),
+                                                   dir_.filePath("home").toStdString().c_str());
+    }
+
+    void editOnInstalledCopyMakesAndOpensTheUsersCopy() {
+        const QString prefix = dir_.filePath("prefix");
+        const QString xdg = dir_.filePath("xdg");
+        const QString shipped = prefix + "/share/telvarix/country.txt";
+        const QString mine = xdg + "/telvarix/country.txt";
+        const platform::DataFolder data = installedLayout(prefix, xdg);
+        QVERIFY(data.installed());
+        QList<QUrl> opened;
+        platform::setUrlOpener([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        auto w = std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
+        w->setDataFolder(data);
+        w->setStartWord("KORVANTEX");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->StringGrid1->model()->rowCount(), 3);
+
+        w->pcMain->setCurrentIndex(2);
+        QTest::mouseClick(w->btnEdit, Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(mine)});
+        struct stat folder {};
+        QCOMPARE(::stat(QFile::encodeName(xdg + "/telvarix").constData(), &folder), 0);
+        QCOMPARE(folder.st_mode & 07777U, 0700U);
+        QFile shippedFile(shipped);
+        QVERIFY(shippedFile.open(QIODevice::ReadOnly));
+        const QByteArray shippedBytes = shippedFile.readAll();
+        QFile copy(mine);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), shippedBytes);
+        copy.close();
+
+        // The user edits the copy; the reload reads it, the shipped file stays.
+        std::ofstream(mine.toStdString(), std::ios::binary | std::ios::trunc)
+            << platform::utf8ToCp1251("Армения#374\n");
+        QTest::mouseClick(w->RxSpeedButton1, Qt::LeftButton);
+        QCOMPARE(w->StringGrid1->model()->rowCount(), 1);
+        QCOMPARE(w->StringGrid1->cell(0, 0), QString("Армения"));
+        QCOMPARE(w->Tree->model()->rowCount(), 2); // the towns still the shipped ones
+
+        // A second edit opens the same copy and keeps the user's edit.
+        QTest::mouseClick(w->btnEdit, Qt::LeftButton);
+        platform::setUrlOpener({});
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[1], QUrl::fromLocalFile(mine));
+        QFile again(mine);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(),
+                 QByteArray::fromStdString(platform::utf8ToCp1251("Армения#374\n")));
+        QFile shippedAgain(shipped);
+        QVERIFY(shippedAgain.open(QIODevice::ReadOnly));
+        QCOMPARE(shippedAgain.readAll(), shippedBytes);
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void editWithoutRoomForTheUsersCopyTellsAndOpensNothing() {
+        // XDG_DATA_HOME names a file: no folder for the user's copies.
+        const QString prefix = dir_.filePath("prefix");
+        const QString xdg = dir_.filePath("xdg");
+        std::ofstream(xdg.toStdString()) << "not a folder";
+        const platform::DataFolder data = installedLayout(prefix, xdg);
+        QList<QUrl> opened;
+        platform::setUrlOpener([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        auto w = std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
+        w->setDataFolder(data);
+        w->setStartWord("KORVANTEX");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->pcMain->setCurrentIndex(0);
+        QTest::mouseClick(w->btnEdit, Qt::LeftButton);
+        platform::setUrlOpener({});
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains("town.txt"));
+        QVERIFY(messages_[0].contains(xdg + "/telvarix/"));
+        QCOMPARE(w->Tree->model()->rowCount(), 2); // the shipped towns stay shown
+    }
+
+    void installedCopyReadsTheUsersMessagesElseTheShippedOnes() {
+        const QString prefix = dir_.filePath("prefix");
+        const QString xdg = dir_.filePath("xdg");
+        const platform::DataFolder data = installedLayout(prefix, xdg);
+        std::ofstream((prefix + "/share/telvarix/infa.txt").toStdString(), std::ios::binary)
+            << platform::utf8ToCp1251("Пакет\r\nТекст пакета\r\nhttp://p.example/\r\n");
+        struct Case {
+            const char* what;
+            const char* userFile; // nothing: the user has no messages file
+            const char* caption;
+        };
+        const Case cases[] = {
+            {"shipped only", nullptr, "Пакет"},
+            {"the user's own", "Свой\r\nТекст\r\nhttp://u.example/\r\n", "Свой"},
+        };
+        for (const Case& c : cases) {
+            if (c.userFile) {
+                QDir().mkpath(xdg + "/telvarix");
+                std::ofstream((xdg + "/telvarix/infa.txt").toStdString(), std::ios::binary)
+                    << platform::utf8ToCp1251(c.userFile);
+            }
+            auto w =
+                std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
+            w->setDataFolder(data);
+            w->setStartWord("KORVANTEX");
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            w->FormActivate();
+            QVERIFY2(w->lblCaption->text() == QString::fromUtf8(c.caption), c.what);
+        }
+    }
+
+    void cleanup() {
+        QDir(dir_.filePath("prefix")).removeRecursively();
+        QDir(dir_.filePath("xdg")).removeRecursively();
+        QFile::remove(dir_.filePath("xdg"));
+        QDir(dir_.filePath("home")).removeRecursively();
     }
 };
 

@@ -1,0 +1,58 @@
+#pragma once
+
+// Where the program's files are read and written. A copy run from its build
+// folder or an unpacked folder keeps everything beside its executable. An
+// installed copy (<prefix>/bin, with the shipped files in
+// <prefix>/share/telvarix/) reads the shipped files from there, except that
+// the user's own copy of a file in $XDG_DATA_HOME/telvarix/ (without it,
+// ~/.local/share/telvarix/) is read in its place, file by file; what the
+// program writes goes to the user's folder.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class DataFolder {
+public:
+    // Everything in one folder (ending with its separator), read and written.
+    explicit DataFolder(const std::string& folder);
+
+    // Chosen for an executable in exeDir (ending with its separator), with
+    // the values of XDG_DATA_HOME and HOME (null when unset). A relative
+    // XDG_DATA_HOME or HOME is ignored.
+    static DataFolder forExecutable(const std::string& exeDir, const char* xdgDataHome,
+                                    const char* home);
+    // For this process: its executable and its environment.
+    static DataFolder standard();
+
+    bool installed() const { return user_ != shipped_; }
+    // The folder of the shipped files, with its separator.
+    const std::string& shippedFolder() const { return shipped_; }
+    // The user's folder, with its separator; empty when an installed copy
+    // has no home to put it in.
+    const std::string& userFolder() const { return user_; }
+
+    // Where file `name` is read: the user's copy when there is one, else the
+    // shipped file.
+    std::string readPath(const std::string& name) const;
+    // Where file `name` is written; the user's folder is made (0700) when
+    // missing. Empty when there is no user's folder.
+    std::string writePath(const std::string& name) const;
+    // The user's copy of file `name`, copied from the shipped file (at most
+    // `cap` bytes) when the user has none yet. Beside the executable the
+    // file is its own copy. Nothing when the copy cannot be made.
+    std::optional<std::string> makeUserCopy(const std::string& name, std::uint64_t cap) const;
+
+    bool operator==(const DataFolder&) const = default;
+
+private:
+    DataFolder(std::string shipped, std::string user);
+    bool makeUserFolder() const;
+
+    std::string shipped_;
+    std::string user_;
+};
+
+} // namespace platform
