@@ -12,7 +12,6 @@ readonly SKIP_CODE=77
 readonly SCREEN_W=1024 SCREEN_H=768
 readonly WAIT=20 # seconds for anything the program or the X servers do
 
-failures=0
 stage="" # which run a settings-file check belongs to
 work=""
 shots=""
@@ -24,16 +23,7 @@ other_pids=()
 
 # ---- reporting ----------------------------------------------------------
 
-pass() { printf 'ok   - %s\n' "$1"; }
-
-# fail WHAT [DETAIL...]: one failed outcome; the scenario goes on.
-fail() {
-    printf 'FAIL - %s\n' "$1"
-    shift
-    local line
-    for line in "$@"; do printf '       %s\n' "$line"; done
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../report.sh"
 
 # abort WHAT [DETAIL...]: a failed outcome that the rest of the scenario
 # depends on; it ends here.
@@ -41,13 +31,6 @@ abort() {
     fail "$@"
     printf '       (the rest of this scenario depends on it and is not run)\n'
     finish
-}
-
-# check WHAT COMMAND...: pass when the command succeeds.
-check() {
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what" "failed: $*"; fi
 }
 
 finish() {

@@ -9,19 +9,7 @@ build=$1 src=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/telvarix-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
-failures=0
-pass() { printf 'ok   - %s\n' "$1"; }
-fail() {
-    printf 'FAIL - %s\n' "$1"
-    shift
-    for d in "$@"; do printf '       %s\n' "$d"; done
-    failures=$((failures + 1))
-}
-check() {
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what" "failed: $*"; fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../report.sh"
 
 if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
     cat "$work/install.log"

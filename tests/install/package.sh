@@ -7,14 +7,7 @@ set -uo pipefail
 build=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/telvarix-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-pass() { printf 'ok   - %s\n' "$1"; }
-fail() {
-    printf 'FAIL - %s\n' "$1"
-    shift
-    for d in "$@"; do printf '       %s\n' "$d"; done
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../report.sh"
 
 if ! (cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log"

@@ -33,13 +33,26 @@ class MainWindowTest : public QObject {
     std::string dataDir() const { return dir_.path().toStdString() + "/"; }
 
     std::unique_ptr<TfrmMain> openWindow(std::unique_ptr<core::ReloadAhead> ahead = {}) {
+        return openWindowOn(platform::DataFolder(dataDir()), std::move(ahead));
+    }
+
+    std::unique_ptr<TfrmMain> openWindowOn(const platform::DataFolder& data,
+                                           std::unique_ptr<core::ReloadAhead> ahead = {}) {
         auto w = std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
-        w->setDataDir(dataDir());
+        w->setDataFolder(data);
         w->setReloadAhead(std::move(ahead));
         w->setStartWord("KORVANTEX");
         w->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
         return w;
+    }
+
+    // The desktop's opener replaced by one that notes each address.
+    static void recordOpened(QList<QUrl>& opened) {
+        platform::setUrlOpener([&opened](const QUrl& u) {
+            opened << u;
+            return true;
+        });
     }
 
     static QStringList texts(QAbstractItemModel* m, const QModelIndex& parent = {}, int depth = 0) {
@@ -284,10 +297,7 @@ private slots:
         QCOMPARE(w->lblText->text(), QString("Текст один"));
         QCOMPARE(w->pnlPromo->toolTip(), QString("http://a.example/"));
         QList<QUrl> opened;
-        platform::setUrlOpener([&](const QUrl& u) {
-            opened << u;
-            return true;
-        });
+        recordOpened(opened);
         QTest::mouseClick(w->lblText, Qt::LeftButton);
         QTest::mouseClick(w->lblSite, Qt::LeftButton);
         platform::setUrlOpener({});
@@ -299,10 +309,7 @@ private slots:
 
     void editButtonOpensTheLoadedFile() {
         QList<QUrl> opened;
-        platform::setUrlOpener([&](const QUrl& u) {
-            opened << u;
-            return true;
-        });
+        recordOpened(opened);
         auto w = openWindow();
         w->pcMain->setCurrentIndex(2);
         QTest::mouseClick(w->btnEdit, Qt::LeftButton);
@@ -331,15 +338,8 @@ private slots:
         const platform::DataFolder data = installedLayout(prefix, xdg);
         QVERIFY(data.installed());
         QList<QUrl> opened;
-        platform::setUrlOpener([&](const QUrl& u) {
-            opened << u;
-            return true;
-        });
-        auto w = std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
-        w->setDataFolder(data);
-        w->setStartWord("KORVANTEX");
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        recordOpened(opened);
+        auto w = openWindowOn(data);
         QCOMPARE(w->StringGrid1->model()->rowCount(), 3);
 
         w->pcMain->setCurrentIndex(2);
@@ -386,15 +386,8 @@ private slots:
         std::ofstream(xdg.toStdString()) << "not a folder";
         const platform::DataFolder data = installedLayout(prefix, xdg);
         QList<QUrl> opened;
-        platform::setUrlOpener([&](const QUrl& u) {
-            opened << u;
-            return true;
-        });
-        auto w = std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
-        w->setDataFolder(data);
-        w->setStartWord("KORVANTEX");
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        recordOpened(opened);
+        auto w = openWindowOn(data);
         w->pcMain->setCurrentIndex(0);
         QTest::mouseClick(w->btnEdit, Qt::LeftButton);
         platform::setUrlOpener({});
@@ -426,12 +419,7 @@ private slots:
                 std::ofstream((xdg + "/telvarix/infa.txt").toStdString(), std::ios::binary)
                     << platform::utf8ToCp1251(c.userFile);
             }
-            auto w =
-                std::make_unique<TfrmMain>(nullptr, dir_.filePath("kvPhone.ini").toStdString());
-            w->setDataFolder(data);
-            w->setStartWord("KORVANTEX");
-            w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            auto w = openWindowOn(data);
             w->FormActivate();
             QVERIFY2(w->lblCaption->text() == QString::fromUtf8(c.caption), c.what);
         }
