@@ -272,9 +272,13 @@ private slots:
             auto w = openWindow();
             QWidget* target = w->findChild<QWidget*>(c.name);
             QVERIFY2(target, c.name);
-            if (auto* box = qobject_cast<HistoryBox*>(target))
-                target = box->lineEdit();
-            press(target, Qt::Key_Escape);
+            // The key goes where the system delivers it: to the focus widget.
+            w->pcMain->setCurrentWidget(target->parentWidget());
+            target->setFocus();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && (focus == target || target->isAncestorOf(focus)), c.name);
+            press(focus, Qt::Key_Escape);
             QVERIFY2(w->isMinimized() == c.minimises, c.name);
         }
     }
