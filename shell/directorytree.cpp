@@ -2,9 +2,11 @@
 
 #include "shell/viewtreemodel.h"
 
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
@@ -27,83 +29,339 @@ protected:
     }
 };
 
-bool isAncestor(const QModelIndex& candidate, QModelIndex index) {
-    for (index = index.parent(); index.isValid(); index = index.parent())
-        if (index == candidate)
-            return true;
-    return false;
-}
-
 } // namespace
 
-DirectoryTree::DirectoryTree(QWidget* parent) : QTreeView(parent), model_(new ViewTreeModel(this)) {
+DirectoryTree::DirectoryTree(QWidget* parent)
+    : QAbstractItemView(parent), model_(new ViewTreeModel(this)) {
     setModel(model_);
-    setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setIndentation(kIndent);
-    setRootIsDecorated(false);
-    setItemsExpandable(true);
-    setUniformRowHeights(true);
     setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    viewport()->setAttribute(Qt::WA_Hover);
     setItemDelegate(new HotTrackDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The texts are cut to the width with "…", as a tree's one column is.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The selection stays visible when the tree loses focus.
     QPalette pal = palette();
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
         pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
     setPalette(pal);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &DirectoryTree::rowsChanged);
+    measureRows();
 }
 
 void DirectoryTree::showTree(core::ViewTree tree) {
-    setUpdatesEnabled(false);
-    bool anyExpanded = false;
-    for (std::size_t d = 0; d < tree.depth() && !anyExpanded; ++d)
-        for (const auto& node : tree.level(d))
-            if (node.expanded) {
-                anyExpanded = true;
-                break;
-            }
+    hoverRow_ = -1;
     model_->setTree(std::move(tree));
-    if (anyExpanded)
-        expandAll();
-    setUpdatesEnabled(true);
+    measureRows();
+    verticalScrollBar()->setValue(0);
+}
+
+bool DirectoryTree::isExpanded(const QModelIndex& index) const {
+    return model_->node(index) && model_->isExpanded(index.row());
+}
+
+void DirectoryTree::measureRows() {
+    // Every row is as high as the first: one font, one icon size.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex first = model_->index(0);
+    const int height = first.isValid()
+                           ? itemDelegate()->sizeHint(option, first).height()
+                           : std::max(option.decorationSize.height(), option.fontMetrics.height());
+    rowHeight_ = std::max(1, height);
+    updateGeometries();
+}
+
+int DirectoryTree::topRow() const {
+    return verticalScrollBar()->value();
+}
+
+int DirectoryTree::rowsOnScreen() const {
+    return std::max(1, viewport()->height() / rowHeight());
+}
+
+void DirectoryTree::updateGeometries() {
+    const int rows = model_->rowCount();
+    const int page = rowsOnScreen();
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setRange(0, std::max(0, rows - page));
+    horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+}
+
+void DirectoryTree::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QAbstractItemView::rowsInserted(parent, start, end);
+    rowsChanged();
+}
+
+void DirectoryTree::rowsChanged() {
+    hoverRow_ = -1;
+    updateGeometries();
+    viewport()->update();
+}
+
+void DirectoryTree::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void DirectoryTree::changeEvent(QEvent* event) {
+    QAbstractItemView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        measureRows();
+}
+
+QRect DirectoryTree::visualRect(const QModelIndex& index) const {
+    if (!model_->node(index))
+        return {};
+    const int x = model_->depth(index.row()) * kIndent;
+    return QRect(x, (index.row() - topRow()) * rowHeight(), viewport()->width() - x, rowHeight());
+}
+
+QModelIndex DirectoryTree::indexAt(const QPoint& point) const {
+    // Anywhere across the row, its lines and indent too, is the row.
+    if (point.y() < 0 || point.x() < 0 || point.x() >= viewport()->width())
+        return {};
+    return model_->index(topRow() + point.y() / rowHeight());
+}
+
+void DirectoryTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!model_->node(index))
+        return;
+    const int row = index.row();
+    const int page = rowsOnScreen();
+    int top = topRow();
+    switch (hint) {
+    case PositionAtTop:
+        top = row;
+        break;
+    case PositionAtBottom:
+        top = row - page + 1;
+        break;
+    case PositionAtCenter:
+        top = row - page / 2;
+        break;
+    case EnsureVisible:
+        if (row < top)
+            top = row;
+        else if (row >= top + page)
+            top = row - page + 1;
+        break;
+    }
+    verticalScrollBar()->setValue(top);
+}
+
+int DirectoryTree::horizontalOffset() const {
+    return 0;
+}
+
+int DirectoryTree::verticalOffset() const {
+    return topRow() * rowHeight();
+}
+
+bool DirectoryTree::isIndexHidden(const QModelIndex&) const {
+    return false;
+}
+
+void DirectoryTree::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    const QRect area = rect.normalized();
+    const int rows = model_->rowCount();
+    const int first = std::max(0, topRow() + area.top() / rowHeight());
+    const int last = std::min(rows - 1, topRow() + area.bottom() / rowHeight());
+    if (first > last || area.right() < 0 || area.left() >= viewport()->width()) {
+        selectionModel()->select(QItemSelection(), command);
+        return;
+    }
+    selectionModel()->select(QItemSelection(model_->index(first), model_->index(last)), command);
+}
+
+QRegion DirectoryTree::visualRegionForSelection(const QItemSelection& selection) const {
+    // Only the rows on screen: a range may be far longer than the screen.
+    QRegion region;
+    const int top = topRow(), bottom = topRow() + rowsOnScreen();
+    for (const QItemSelectionRange& range : selection) {
+        const int first = std::max(range.top(), top), last = std::min(range.bottom(), bottom);
+        if (first <= last)
+            region += QRect(0, (first - top) * rowHeight(), viewport()->width(),
+                            (last - first + 1) * rowHeight());
+    }
+    return region;
 }
 
 void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTreeView::currentChanged(current, previous);
-    if (previous.isValid() && !isAncestor(previous, current) && previous != current)
-        collapse(previous);
-    if (current.isValid())
-        expand(current);
+    QAbstractItemView::currentChanged(current, previous);
+    // The branch left behind closes unless the new node lies in it; the rows
+    // move, so the new node is followed by a persistent index.
+    const QPersistentModelIndex now(current);
+    if (model_->node(previous) && previous != current &&
+        !(model_->node(current) && model_->isAncestor(previous.row(), current.row())))
+        model_->collapse(previous.row());
+    if (model_->node(now)) {
+        model_->expand(now.row());
+        scrollTo(now);
+    }
 }
 
-void DirectoryTree::drawBranches(QPainter* painter, const QRect& rect,
-                                 const QModelIndex& index) const {
+QModelIndex DirectoryTree::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+    const int rows = model_->rowCount();
+    if (rows == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!model_->node(current))
+        return model_->index(0);
+    const int row = current.row();
+    auto rowIndex = [&](int r) { return model_->index(std::clamp(r, 0, rows - 1)); };
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        return rowIndex(row - 1);
+    case MoveDown:
+    case MoveNext:
+        return rowIndex(row + 1);
+    case MovePageUp:
+        return rowIndex(row - rowsOnScreen());
+    case MovePageDown:
+        return rowIndex(row + rowsOnScreen());
+    case MoveHome:
+        return rowIndex(0);
+    case MoveEnd:
+        return rowIndex(rows - 1);
+    case MoveLeft:
+        // An open branch closes; a closed node or a leaf goes to its parent.
+        if (model_->hasChildNodes(row) && model_->isExpanded(row)) {
+            model_->collapse(row);
+            return current;
+        }
+        return model_->parentRow(row) >= 0 ? model_->index(model_->parentRow(row)) : current;
+    case MoveRight:
+        // A closed branch opens; an open one goes to its first child.
+        if (!model_->hasChildNodes(row))
+            return current;
+        if (!model_->isExpanded(row)) {
+            model_->expand(row);
+            return current;
+        }
+        return rowIndex(row + 1);
+    }
+    return current;
+}
+
+void DirectoryTree::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    if (model_->node(current)) {
+        switch (event->key()) {
+        case Qt::Key_Plus:
+            model_->expand(current.row());
+            return;
+        case Qt::Key_Minus:
+            model_->collapse(current.row());
+            return;
+        case Qt::Key_Asterisk:
+            model_->expandBranch(current.row());
+            return;
+        default:
+            break;
+        }
+    }
+    QAbstractItemView::keyPressEvent(event);
+}
+
+void DirectoryTree::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click opens or closes the node's branch.
+    const QPersistentModelIndex pressed = indexAt(event->position().toPoint());
+    QAbstractItemView::mouseDoubleClickEvent(event);
+    if (!model_->node(pressed) || pressed != currentIndex() ||
+        !model_->hasChildNodes(pressed.row()))
+        return;
+    if (model_->isExpanded(pressed.row()))
+        model_->collapse(pressed.row());
+    else
+        model_->expand(pressed.row());
+}
+
+bool DirectoryTree::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove: {
+        const QModelIndex index = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+        setHoverRow(index.isValid() ? index.row() : -1);
+        break;
+    }
+    case QEvent::HoverLeave:
+    case QEvent::Leave:
+        setHoverRow(-1);
+        break;
+    default:
+        break;
+    }
+    return QAbstractItemView::viewportEvent(event);
+}
+
+void DirectoryTree::setHoverRow(int row) {
+    if (row == hoverRow_)
+        return;
+    for (int r : {hoverRow_, row})
+        if (r >= 0 && r < model_->rowCount())
+            viewport()->update(
+                QRect(0, (r - topRow()) * rowHeight(), viewport()->width(), rowHeight()));
+    hoverRow_ = row;
+}
+
+void DirectoryTree::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const int width = viewport()->width();
+    const int top = topRow();
+    const int first = top + std::max(0, event->rect().top()) / rowHeight();
+    const int last = std::min(model_->rowCount() - 1, top + event->rect().bottom() / rowHeight());
+    const QModelIndex current = currentIndex();
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model_->index(row);
+        QStyleOptionViewItem option = base;
+        option.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+        if (selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (hasFocus() && index == current)
+            option.state |= QStyle::State_HasFocus;
+        if (row == hoverRow_)
+            option.state |= QStyle::State_MouseOver;
+        option.palette.setCurrentColorGroup(
+            (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive);
+        const int y = (row - top) * rowHeight();
+        const int indent = model_->depth(row) * kIndent;
+        option.rect = QRect(0, y, width, rowHeight());
+        style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+        drawBranches(&painter, QRect(0, y, indent, rowHeight()), row);
+        option.rect = QRect(indent, y, width - indent, rowHeight());
+        itemDelegate()->paint(&painter, option, index);
+    }
+}
+
+void DirectoryTree::drawBranches(QPainter* painter, const QRect& rect, int row) const {
     // Dotted lines from each node to its parent's line, no expand buttons.
     // Top-level nodes stand at the left edge with no line of their own.
-    QPen pen(palette().color(QPalette::Mid), 1, Qt::DotLine);
+    const int depth = model_->depth(row);
+    if (depth == 0)
+        return;
     painter->save();
-    painter->setPen(pen);
+    painter->setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
     const int midY = rect.top() + rect.height() / 2;
-    int depth = 0;
-    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-        ++depth;
-    // The columns left of the node, one per ancestor below the top level.
-    QModelIndex level = index;
+    // The columns left of the node, one per level below the top.
     for (int d = depth; d >= 1; --d) {
-        const int x =
-            rect.left() + (d - 1) * kIndent + kIndent / 2 + (rootIsDecorated() ? kIndent : 0);
-        const QModelIndex parent = level.parent();
-        const bool last = level.row() == model()->rowCount(parent) - 1;
+        const int x = rect.left() + (d - 1) * kIndent + kIndent / 2;
+        const bool last = model_->isLastChild(row, d);
         if (d == depth) {
             painter->drawLine(x, rect.top(), x, last ? midY : rect.bottom());
             painter->drawLine(x, midY, x + kIndent / 2 + 1, midY);
         } else if (!last) {
             painter->drawLine(x, rect.top(), x, rect.bottom());
         }
-        level = parent;
     }
     painter->restore();
 }

@@ -2,95 +2,53 @@
 
 #include "shell/qtext.h"
 
-namespace {
-
-constexpr int kDepthShift = 56;
-constexpr quintptr kIndexMask = (quintptr(1) << kDepthShift) - 1;
-
-} // namespace
-
-ViewTreeModel::ViewTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+ViewTreeModel::ViewTreeModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void ViewTreeModel::setTree(core::ViewTree tree) {
     beginResetModel();
     tree_ = std::move(tree);
+    expanded_.assign(tree_.depth(), {});
+    for (std::size_t d = 0; d < tree_.depth(); ++d) {
+        const auto& level = tree_.level(d);
+        auto& flags = expanded_[d];
+        flags.resize(level.size());
+        for (std::size_t i = 0; i < level.size(); ++i)
+            flags[i] = level[i].expanded ? 1 : 0;
+    }
+    rows_.clear();
+    if (tree_.depth() > 0) {
+        const auto top = std::uint32_t(tree_.level(0).size());
+        for (std::uint32_t i = 0; i < top; ++i) {
+            rows_.push_back({i, 0});
+            if (expanded_[0][i])
+                appendChildRows(rows_, 0, i);
+        }
+    }
+    rows_.shrink_to_fit();
     endResetModel();
 }
 
 void ViewTreeModel::setImages(const QPixmap& image0, const QPixmap& image1) {
-    images_[0] = image0;
-    images_[1] = image1;
+    const QPixmap* images[] = {&image0, &image1};
     for (int n = 0; n < 2; ++n)
         for (int s = 0; s < 2; ++s) {
             QIcon icon;
-            icon.addPixmap(images_[n], QIcon::Normal);
-            icon.addPixmap(images_[n], QIcon::Active);
-            icon.addPixmap(images_[s], QIcon::Selected);
+            icon.addPixmap(*images[n], QIcon::Normal);
+            icon.addPixmap(*images[n], QIcon::Active);
+            icon.addPixmap(*images[s], QIcon::Selected);
             icons_[n][s] = icon;
         }
 }
 
-quintptr ViewTreeModel::encode(std::size_t depth, std::size_t index) {
-    return (quintptr(depth) << kDepthShift) | quintptr(index);
-}
-std::size_t ViewTreeModel::depthOf(quintptr id) {
-    return std::size_t(id >> kDepthShift);
-}
-std::size_t ViewTreeModel::indexOf(quintptr id) {
-    return std::size_t(id & kIndexMask);
+int ViewTreeModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
 }
 
 const core::ViewNode* ViewTreeModel::node(const QModelIndex& index) const {
-    if (!index.isValid())
+    if (!index.isValid() || index.model() != this || std::size_t(index.row()) >= rows_.size())
         return nullptr;
-    return &tree_.level(depthOf(index.internalId()))[indexOf(index.internalId())];
-}
-
-QModelIndex ViewTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || column != 0)
-        return {};
-    if (!parent.isValid()) {
-        if (std::size_t(row) >= tree_.level(0).size())
-            return {};
-        return createIndex(row, 0, encode(0, std::size_t(row)));
-    }
-    const core::ViewNode* p = node(parent);
-    const std::size_t depth = depthOf(parent.internalId()) + 1;
-    if (depth >= tree_.depth() || std::uint32_t(row) >= p->childCount)
-        return {};
-    return createIndex(row, 0, encode(depth, p->firstChild + std::size_t(row)));
-}
-
-QModelIndex ViewTreeModel::parent(const QModelIndex& child) const {
-    if (!child.isValid())
-        return {};
-    const std::size_t depth = depthOf(child.internalId());
-    if (depth == 0)
-        return {};
-    const std::uint32_t parentIndex = node(child)->parent;
-    int row = int(parentIndex);
-    if (depth >= 2) {
-        const core::ViewNode& grand =
-            tree_.level(depth - 2)[tree_.level(depth - 1)[parentIndex].parent];
-        row = int(parentIndex - grand.firstChild);
-    }
-    return createIndex(row, 0, encode(depth - 1, parentIndex));
-}
-
-int ViewTreeModel::rowCount(const QModelIndex& parent) const {
-    if (!parent.isValid())
-        return int(tree_.level(0).size());
-    if (depthOf(parent.internalId()) + 1 >= tree_.depth())
-        return 0;
-    return int(node(parent)->childCount);
-}
-
-bool ViewTreeModel::hasChildren(const QModelIndex& parent) const {
-    return rowCount(parent) > 0;
-}
-
-int ViewTreeModel::columnCount(const QModelIndex&) const {
-    return 1;
+    const Row& r = rows_[std::size_t(index.row())];
+    return &nodeAt(r.depth, r.index);
 }
 
 QVariant ViewTreeModel::data(const QModelIndex& index, int role) const {
@@ -107,7 +65,121 @@ QVariant ViewTreeModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-bool ViewTreeModel::builtExpanded(const QModelIndex& index) const {
-    const core::ViewNode* n = node(index);
-    return n && n->expanded;
+Qt::ItemFlags ViewTreeModel::flags(const QModelIndex& index) const {
+    if (!node(index))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+bool ViewTreeModel::isExpanded(int row) const {
+    const Row& r = rows_[std::size_t(row)];
+    return expanded_[r.depth][r.index] != 0;
+}
+
+bool ViewTreeModel::hasChildNodes(int row) const {
+    const Row& r = rows_[std::size_t(row)];
+    return r.depth + 1 < tree_.depth() && nodeAt(r.depth, r.index).childCount > 0;
+}
+
+std::uint32_t ViewTreeModel::ancestorIndex(int row, int levels) const {
+    const Row& r = rows_[std::size_t(row)];
+    std::uint32_t index = r.index;
+    for (int up = 0; up < levels; ++up)
+        index = nodeAt(r.depth - std::uint32_t(up), index).parent;
+    return index;
+}
+
+bool ViewTreeModel::isLastChild(int row, int depth) const {
+    const int levels = int(rows_[std::size_t(row)].depth) - depth;
+    const std::uint32_t index = ancestorIndex(row, levels);
+    if (depth == 0)
+        return index + 1 == tree_.level(0).size();
+    const core::ViewNode& parent =
+        nodeAt(std::size_t(depth) - 1, nodeAt(std::size_t(depth), index).parent);
+    return index + 1 == parent.firstChild + parent.childCount;
+}
+
+int ViewTreeModel::parentRow(int row) const {
+    // The parent is the nearest row above with a smaller depth.
+    const std::uint32_t depth = rows_[std::size_t(row)].depth;
+    if (depth == 0)
+        return -1;
+    int up = row - 1;
+    while (up >= 0 && rows_[std::size_t(up)].depth >= depth)
+        --up;
+    return up;
+}
+
+bool ViewTreeModel::isAncestor(int ancestor, int row) const {
+    const Row& a = rows_[std::size_t(ancestor)];
+    const Row& r = rows_[std::size_t(row)];
+    if (a.depth >= r.depth)
+        return false;
+    return ancestorIndex(row, int(r.depth - a.depth)) == a.index;
+}
+
+void ViewTreeModel::appendChildRows(std::vector<Row>& out, std::size_t depth,
+                                    std::uint32_t index) const {
+    if (depth + 1 >= tree_.depth())
+        return;
+    const core::ViewNode& n = nodeAt(depth, index);
+    const auto below = std::uint32_t(depth + 1);
+    for (std::uint32_t c = n.firstChild; c < n.firstChild + n.childCount; ++c) {
+        out.push_back({c, below});
+        if (expanded_[below][c])
+            appendChildRows(out, below, c);
+    }
+}
+
+void ViewTreeModel::showChildRows(int row) {
+    const Row& r = rows_[std::size_t(row)];
+    std::vector<Row> branch;
+    appendChildRows(branch, r.depth, r.index);
+    if (branch.empty())
+        return;
+    beginInsertRows({}, row + 1, row + int(branch.size()));
+    rows_.insert(rows_.begin() + row + 1, branch.begin(), branch.end());
+    endInsertRows();
+}
+
+void ViewTreeModel::expand(int row) {
+    const Row& r = rows_[std::size_t(row)];
+    if (expanded_[r.depth][r.index])
+        return;
+    expanded_[r.depth][r.index] = 1;
+    showChildRows(row);
+}
+
+void ViewTreeModel::collapse(int row) {
+    const Row& r = rows_[std::size_t(row)];
+    if (!expanded_[r.depth][r.index])
+        return;
+    expanded_[r.depth][r.index] = 0;
+    std::size_t end = std::size_t(row) + 1;
+    while (end < rows_.size() && rows_[end].depth > r.depth)
+        ++end;
+    if (end == std::size_t(row) + 1)
+        return;
+    beginRemoveRows({}, row + 1, int(end) - 1);
+    rows_.erase(rows_.begin() + row + 1, rows_.begin() + std::ptrdiff_t(end));
+    endRemoveRows();
+}
+
+void ViewTreeModel::expandBranch(int row) {
+    // The rows below are taken away and given back with every node of the
+    // branch expanded: one change of the list, whatever the branch's size.
+    const Row r = rows_[std::size_t(row)];
+    collapse(row);
+    std::vector<std::pair<std::size_t, std::uint32_t>> pending{{r.depth, r.index}};
+    while (!pending.empty()) {
+        const auto [depth, index] = pending.back();
+        pending.pop_back();
+        expanded_[depth][index] = 1;
+        if (depth + 1 >= tree_.depth())
+            continue;
+        const core::ViewNode& n = nodeAt(depth, index);
+        for (std::uint32_t c = n.firstChild; c < n.firstChild + n.childCount; ++c)
+            pending.emplace_back(depth + 1, c);
+    }
+    showChildRows(row);
 }

@@ -1,43 +1,73 @@
 #pragma once
 
-// A read-only item model over a tree built by core. The nodes stay in
-// core's level vectors; the model adds nothing per node.
+// The rows a directory tree shows, as a flat list: each row is a node of
+// core's tree that is on show (a top-level node, or a child of a node on
+// show and expanded), in the order top to bottom. The nodes stay in core's
+// level vectors; a row is its node's place there, and expanding or
+// collapsing a node inserts or removes the rows of its branch. Nothing is
+// made per node that is not on show beyond one expanded flag.
 
 #include "core/viewtree.h"
 
-#include <QAbstractItemModel>
+#include <QAbstractListModel>
 #include <QIcon>
+#include <cstdint>
+#include <vector>
 
-class ViewTreeModel : public QAbstractItemModel {
+class ViewTreeModel : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit ViewTreeModel(QObject* parent = nullptr);
 
+    // Shows a new tree: the nodes core built expanded are expanded.
     void setTree(core::ViewTree tree);
     const core::ViewTree& tree() const { return tree_; }
 
     // The two node images: image 0 and image 1.
     void setImages(const QPixmap& image0, const QPixmap& image1);
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool hasChildren(const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The node behind an index; nullptr for the root.
+    // The node of a row; nullptr for an index that is no row.
     const core::ViewNode* node(const QModelIndex& index) const;
-    // Whether core built the node expanded.
-    bool builtExpanded(const QModelIndex& index) const;
+    // The level of a row's node: 0 for a top-level node.
+    int depth(int row) const { return int(rows_[std::size_t(row)].depth); }
+    bool isExpanded(int row) const;
+    bool hasChildNodes(int row) const;
+    // Whether the node of a row is the last child of its parent (or the last
+    // top-level node); the levels above a row's node by their depth too.
+    bool isLastChild(int row, int depth) const;
+    // The row of the parent of a row's node; -1 for a top-level node.
+    int parentRow(int row) const;
+    // Whether the node of row `ancestor` lies above the node of row `row`.
+    bool isAncestor(int ancestor, int row) const;
+
+    // Expands or collapses the node of a row; the rows of its branch come or
+    // go below it. A collapsed node's expanded children stay expanded, to
+    // show so again when it is expanded.
+    void expand(int row);
+    void collapse(int row);
+    // Expands the node of a row and every node of its branch.
+    void expandBranch(int row);
 
 private:
-    static quintptr encode(std::size_t depth, std::size_t index);
-    static std::size_t depthOf(quintptr id);
-    static std::size_t indexOf(quintptr id);
-    QIcon icon(std::uint8_t image, std::uint8_t selectedImage) const;
+    struct Row {
+        std::uint32_t index; // in the node's level
+        std::uint32_t depth;
+    };
+    const core::ViewNode& nodeAt(std::size_t depth, std::uint32_t index) const {
+        return tree_.level(depth)[index];
+    }
+    // The node at depth and index of an ancestor `levels` above the row's node.
+    std::uint32_t ancestorIndex(int row, int levels) const;
+    // Appends the rows of the node's children on show, branch by branch.
+    void appendChildRows(std::vector<Row>& out, std::size_t depth, std::uint32_t index) const;
+    void showChildRows(int row);
 
     core::ViewTree tree_;
-    QPixmap images_[2];
+    std::vector<std::vector<std::uint8_t>> expanded_; // per level, per node
+    std::vector<Row> rows_;
     QIcon icons_[2][2];
 };

@@ -7,14 +7,17 @@
 #include "shell/directorytree.h"
 #include "shell/historybox.h"
 #include "shell/messages.h"
+#include "shell/qtext.h"
 #include "shell/viewtreemodel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -55,14 +58,45 @@ class MainWindowTest : public QObject {
         });
     }
 
-    static QStringList texts(QAbstractItemModel* m, const QModelIndex& parent = {}, int depth = 0) {
+    // The whole tree a view holds, every node indented by its level,
+    // expanded or not.
+    static QStringList texts(const DirectoryTree* tree) {
+        const core::ViewTree& t = tree->viewModel()->tree();
         QStringList out;
-        for (int r = 0; r < m->rowCount(parent); ++r) {
-            QModelIndex i = m->index(r, 0, parent);
-            out << QString(qsizetype{depth} * 2, ' ') + i.data().toString();
-            out += texts(m, i, depth + 1);
-        }
+        auto walk = [&](auto& self, std::size_t depth, std::uint32_t first,
+                        std::uint32_t count) -> void {
+            if (depth >= t.depth())
+                return;
+            for (std::uint32_t i = first; i < first + count; ++i) {
+                const core::ViewNode& node = t.level(depth)[i];
+                out << QString(qsizetype(depth) * 2, ' ') + shell::fromCp1251(t.text(node));
+                self(self, depth + 1, node.firstChild, node.childCount);
+            }
+        };
+        walk(walk, 0, 0, std::uint32_t(t.level(0).size()));
         return out;
+    }
+
+    // The rows on show, top to bottom, each indented by its node's level.
+    static QStringList shown(const DirectoryTree* tree) {
+        const ViewTreeModel* m = tree->viewModel();
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << QString(qsizetype(m->depth(r)) * 2, ' ') + m->index(r).data().toString();
+        return out;
+    }
+
+    // The first row on show with the text.
+    static QModelIndex rowOf(const DirectoryTree* tree, const QString& text) {
+        const ViewTreeModel* m = tree->viewModel();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r).data().toString() == text)
+                return m->index(r);
+        return {};
+    }
+
+    static QPoint centreOf(const DirectoryTree* tree, const QModelIndex& index) {
+        return tree->visualRect(index).center();
     }
 
     // Types the text key by key as a keyboard would, Cyrillic included.
@@ -95,13 +129,15 @@ private slots:
 
     void fullViews() {
         auto w = openWindow();
-        QCOMPARE(texts(w->Tree->model()),
+        QCOMPARE(texts(w->Tree),
                  (QStringList{"Москва", "  Москва", "    Москва [495]", "Самарская область",
                               "  городской округ Самара", "    Самара [846]", "  Сызранский район",
                               "    Сызрань [8464]"}));
-        QCOMPARE(texts(w->Treemobil->model()),
+        // The full view shows its top level, every node collapsed.
+        QCOMPARE(shown(w->Tree), (QStringList{"Москва", "Самарская область"}));
+        QCOMPARE(texts(w->Treemobil),
                  (QStringList{"самара", "  Билайн [927]", "Самара", "  МТС [917]"}));
-        QCOMPARE(texts(w->treeFriends->model()), (QStringList{"Работа", "  Иван [123]"}));
+        QCOMPARE(texts(w->treeFriends), (QStringList{"Работа", "  Иван [123]"}));
         QCOMPARE(w->StringGrid1->model()->rowCount(), 3);
         QCOMPARE(w->StringGrid1->cell(0, 0), QString("Беларусь"));
         QCOMPARE(w->StringGrid1->cell(1, 0), QString("375"));
@@ -112,24 +148,164 @@ private slots:
         const core::ViewNode* node = model->node(model->index(0, 0));
         QCOMPARE(int(node->image), 0);
         QCOMPARE(int(node->selectedImage), 1);
-        QVERIFY(!w->Tree->isExpanded(model->index(0, 0)));
+        QVERIFY(!w->Tree->isExpanded(model->index(0)));
     }
 
     void selectingExpandsAndCollapsesThePrevious() {
         auto w = openWindow();
         DirectoryTree* tree = w->Tree;
-        QModelIndex moscow = tree->model()->index(0, 0);
-        QModelIndex samara = tree->model()->index(1, 0);
+        const QModelIndex moscow = rowOf(tree, "Москва");
         tree->setCurrentIndex(moscow);
         QVERIFY(tree->isExpanded(moscow));
-        QModelIndex district = tree->model()->index(0, 0, samara);
+        QCOMPARE(shown(tree), (QStringList{"Москва", "  Москва", "Самарская область"}));
+        const QPersistentModelIndex samara = rowOf(tree, "Самарская область");
         tree->setCurrentIndex(samara);
         QVERIFY(tree->isExpanded(samara));
-        QVERIFY(!tree->isExpanded(moscow));
+        QVERIFY(!tree->isExpanded(rowOf(tree, "Москва")));
+        QCOMPARE(shown(tree), (QStringList{"Москва", "Самарская область",
+                                           "  городской округ Самара", "  Сызранский район"}));
         // Going down into the selected node's own branch keeps it open.
+        const QModelIndex district = rowOf(tree, "городской округ Самара");
         tree->setCurrentIndex(district);
         QVERIFY(tree->isExpanded(samara));
         QVERIFY(tree->isExpanded(district));
+        QCOMPARE(shown(tree).mid(2, 2),
+                 (QStringList{"  городской округ Самара", "    Самара [846]"}));
+    }
+
+    void clickExpandsTheNodeAndCollapsesTheOneLeft() {
+        auto w = openWindow();
+        DirectoryTree* tree = w->Tree;
+        // The clicks land where the system sends them: on the view's viewport.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          centreOf(tree, rowOf(tree, "Самарская область")));
+        QCOMPARE(tree->currentIndex().data().toString(), QString("Самарская область"));
+        QCOMPARE(shown(tree), (QStringList{"Москва", "Самарская область",
+                                           "  городской округ Самара", "  Сызранский район"}));
+        // A click on the row's indent, left of its text, is a click on the row.
+        const QModelIndex district = rowOf(tree, "Сызранский район");
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          QPoint(2, centreOf(tree, district).y()));
+        QCOMPARE(shown(tree).mid(3), (QStringList{"  Сызранский район", "    Сызрань [8464]"}));
+        // Moscow above: the branch left closes and the rows below move up.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          centreOf(tree, rowOf(tree, "Москва")));
+        QCOMPARE(shown(tree), (QStringList{"Москва", "  Москва", "Самарская область",
+                                           "  городской округ Самара", "  Сызранский район"}));
+        QVERIFY(tree->selectionModel()->isSelected(rowOf(tree, "Москва")));
+        // A double click closes the open node and opens it again.
+        const QPoint moscow = centreOf(tree, rowOf(tree, "Москва"));
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, moscow);
+        QVERIFY(!tree->isExpanded(rowOf(tree, "Москва")));
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, moscow);
+        QVERIFY(tree->isExpanded(rowOf(tree, "Москва")));
+        // Below the last row nothing is hit.
+        QVERIFY(!tree->indexAt(QPoint(5, tree->viewport()->height() - 1)).isValid());
+    }
+
+    void keysMoveAcrossLevels() {
+        auto w = openWindow();
+        DirectoryTree* tree = w->Tree;
+        tree->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus, static_cast<QWidget*>(tree));
+        // The focus makes the first node current, which opens it.
+        QCOMPARE(tree->currentIndex().data().toString(), QString("Москва"));
+        struct Step {
+            Qt::Key key;
+            const char* current;
+            QStringList shown;
+        };
+        const QString moscow = "Москва", district = "  Москва", town = "    Москва [495]",
+                      samara = "Самарская область", city = "  городской округ Самара",
+                      syzran = "  Сызранский район";
+        const Step steps[] = {
+            {Qt::Key_Right, "Москва", {moscow, district, town, samara}},
+            {Qt::Key_Right, "Москва [495]", {moscow, district, town, samara}},
+            {Qt::Key_Right, "Москва [495]", {moscow, district, town, samara}},
+            {Qt::Key_Left, "Москва", {moscow, district, town, samara}},
+            {Qt::Key_Left, "Москва", {moscow, district, samara}},
+            {Qt::Key_Left, "Москва", {moscow, district, samara}},
+            {Qt::Key_End, "Самарская область", {moscow, samara, city, syzran}},
+            {Qt::Key_Up, "Москва", {moscow, district, samara}},
+            {Qt::Key_Down, "Москва", {moscow, district, town, samara}},
+            {Qt::Key_Minus, "Москва", {moscow, district, samara}},
+            {Qt::Key_Plus, "Москва", {moscow, district, town, samara}},
+            {Qt::Key_Home, "Москва", {moscow, district, samara}},
+            {Qt::Key_PageDown, "Самарская область", {moscow, samara, city, syzran}},
+            {Qt::Key_Asterisk,
+             "Самарская область",
+             {moscow, samara, city, "    Самара [846]", syzran, "    Сызрань [8464]"}},
+            {Qt::Key_PageUp, "Москва", {moscow, district, samara}},
+        };
+        for (const Step& s : steps) {
+            press(focus, s.key);
+            const QString what = QKeySequence(s.key).toString();
+            QVERIFY2(tree->currentIndex().data().toString() == QString::fromUtf8(s.current),
+                     qPrintable(what + ": " + tree->currentIndex().data().toString()));
+            QVERIFY2(shown(tree) == s.shown, qPrintable(what + ": " + shown(tree).join('|')));
+            QVERIFY2(tree->selectionModel()->isSelected(tree->currentIndex()), qPrintable(what));
+        }
+    }
+
+    void hintOverAnEntry() {
+        auto w = openWindow();
+        struct Case {
+            DirectoryTree* tree;
+            bool hint;
+        } cases[] = {{w->Tree, true}, {w->Treemobil, false}};
+        for (const Case& c : cases) {
+            QToolTip::hideText();
+            w->pcMain->setCurrentWidget(c.tree->parentWidget());
+            // The toolkit asks the widget under the pointer: the viewport.
+            const QPoint at = centreOf(c.tree, c.tree->model()->index(0, 0));
+            QHelpEvent help(QEvent::ToolTip, at, c.tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(c.tree->viewport(), &help);
+            QVERIFY2(QToolTip::isVisible() == c.hint, qPrintable(c.tree->objectName()));
+            if (c.hint)
+                QVERIFY(QToolTip::text().startsWith("Коды областных городов ТРЕХЗНАЧНЫЕ."));
+        }
+        QToolTip::hideText();
+    }
+
+    void searchReplacesAFullyExpandedResult() {
+        // Enough towns that the result does not fit on screen.
+        std::string lines;
+        for (int i = 0; i < 120; ++i)
+            lines += "Область#Район " + std::to_string(i % 3) + "#Пункт " + std::to_string(i) +
+                     "#" + std::to_string(100 + i) + "\n";
+        lines += "Москва#Москва#Москва#495\n";
+        write("town.txt", lines.c_str());
+        auto w = openWindow();
+        DirectoryTree* tree = w->Tree;
+        w->search->setEditText("Пункт");
+        w->btnFindTownClick();
+        QCOMPARE(shown(tree).size(), 1 + 3 + 120);
+        QCOMPARE(tree->verticalScrollBar()->value(), 0);
+        tree->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // The last row, once current, is on screen.
+        press(QApplication::focusWidget(), Qt::Key_End);
+        const QModelIndex last = tree->currentIndex();
+        QCOMPARE(last.row(), 123);
+        QVERIFY(tree->verticalScrollBar()->value() > 0);
+        QVERIFY(tree->viewport()->rect().contains(tree->visualRect(last)));
+
+        w->search->setEditText("Москва");
+        w->btnFindTownClick();
+        QCOMPARE(shown(tree), (QStringList{"Москва", "  Москва", "    Москва [495]"}));
+        QVERIFY(tree->isExpanded(rowOf(tree, "Москва")));
+        QVERIFY(!tree->currentIndex().isValid());
+        QVERIFY(!tree->selectionModel()->hasSelection());
+        QCOMPARE(tree->verticalScrollBar()->value(), 0);
+        QCOMPARE(tree->indexAt(centreOf(tree, tree->model()->index(0, 0))).row(), 0);
+
+        // And back to the long result: all of it, from the top.
+        w->search->setEditText("Пункт 1");
+        w->btnFindTownClick();
+        QCOMPARE(shown(tree).size(), 1 + 3 + 31);
+        QCOMPARE(tree->verticalScrollBar()->value(), 0);
     }
 
     void missingFileMessagesAndReloadButton() {
@@ -144,7 +320,7 @@ private slots:
         messages_.clear();
         QTest::mouseClick(w->RxSpeedButton1, Qt::LeftButton);
         QCOMPARE(messages_, (QStringList{"Не могу построить список кодов стран"}));
-        QCOMPARE(texts(w->Treemobil->model()), (QStringList{"Тольятти", "  МегаФон [927]"}));
+        QCOMPARE(texts(w->Treemobil), (QStringList{"Тольятти", "  МегаФон [927]"}));
         // An empty grid shows one blank row.
         QCOMPARE(w->StringGrid1->model()->rowCount(), 1);
         QCOMPARE(w->StringGrid1->cell(0, 0), QString());
@@ -161,7 +337,7 @@ private slots:
         QCOMPARE(messages_,
                  (QStringList{"Не могу открыть файл со списком операторов мобильной связи",
                               "Не могу построить дерево кодов операторов мобильной связи"}));
-        QCOMPARE(texts(w->treeFriends->model()), (QStringList{"Работа", "  Иван [123]"}));
+        QCOMPARE(texts(w->treeFriends), (QStringList{"Работа", "  Иван [123]"}));
         QCOMPARE(w->StringGrid1->cell(0, 0), QString("Беларусь"));
         QCOMPARE(w->lblInfo->text(), QString("Всего в базе городов: 3"));
         QCOMPARE(w->directory().shCountry.count(), std::size_t(3));
@@ -172,8 +348,7 @@ private slots:
         ahead->wait();
         write("town.txt", "Омская область#Омск#Омск#3812\n");
         auto w = openWindow(std::move(ahead));
-        QCOMPARE(texts(w->Tree->model()),
-                 (QStringList{"Омская область", "  Омск", "    Омск [3812]"}));
+        QCOMPARE(texts(w->Tree), (QStringList{"Омская область", "  Омск", "    Омск [3812]"}));
         QVERIFY(messages_.isEmpty());
     }
 
@@ -186,7 +361,7 @@ private slots:
         QVERIFY(focus == box || focus == box->lineEdit());
         type(focus, " сам");
         press(focus, Qt::Key_Return, Qt::ShiftModifier);
-        QCOMPARE(texts(w->Tree->model()).value(0), QString("Самарская область"));
+        QCOMPARE(shown(w->Tree).value(0), QString("Самарская область"));
         QVERIFY(w->Tree->isExpanded(w->Tree->model()->index(0, 0)));
         press(focus, Qt::Key_Return);
         QCOMPARE(box->history(), (QStringList{"сам", "сам"}));
@@ -199,8 +374,7 @@ private slots:
         auto w = openWindow();
         w->searchmobil->setEditText("САМАРА");
         w->btnFindMobilClick();
-        QCOMPARE(texts(w->Treemobil->model()),
-                 (QStringList{"самара", "  Билайн (927)", "  МТС (917)"}));
+        QCOMPARE(shown(w->Treemobil), (QStringList{"самара", "  Билайн (927)", "  МТС (917)"}));
         w->searchcountry->setEditText(" 7 ");
         w->btnFindCountryClick();
         QCOMPARE(w->StringGrid1->model()->rowCount(), 2);
@@ -211,7 +385,7 @@ private slots:
         QCOMPARE(w->StringGrid1->cell(0, 0), QString());
         w->cbFindFriends->setEditText("123");
         w->btnFindFriendsClick();
-        QCOMPARE(texts(w->treeFriends->model()), (QStringList{"Работа", "  Иван (123)"}));
+        QCOMPARE(shown(w->treeFriends), (QStringList{"Работа", "  Иван (123)"}));
     }
 
     void blankSearchReloadsEverything() {
@@ -223,8 +397,8 @@ private slots:
         write("town.txt", "Новая#Новый#Новый#1\n");
         w->cbFindFriends->setEditText("   ");
         w->btnFindFriendsClick();
-        QCOMPARE(texts(w->Tree->model()), (QStringList{"Новая", "  Новый", "    Новый [1]"}));
-        QCOMPARE(texts(w->Treemobil->model()),
+        QCOMPARE(texts(w->Tree), (QStringList{"Новая", "  Новый", "    Новый [1]"}));
+        QCOMPARE(texts(w->Treemobil),
                  (QStringList{"самара", "  Билайн [927]", "Самара", "  МТС [917]"}));
         QVERIFY(w->cbFindFriends->history().isEmpty());
     }
@@ -256,7 +430,7 @@ private slots:
         QCOMPARE(box->currentText(), QString("самара")); // the newest line first
         press(focus, Qt::Key_Return);
         QCOMPARE(box->history().first(), QString("самара"));
-        QCOMPARE(texts(w->Tree->model()).value(0), QString("Самарская область"));
+        QCOMPARE(shown(w->Tree).value(0), QString("Самарская область"));
     }
 
     void escapeMinimisesExceptInTheOperatorsTree() {
