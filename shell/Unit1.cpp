@@ -358,7 +358,17 @@ void TfrmMain::RxSpeedButton1Click() {
     WindowFeedback feedback;
     if (!DataDir)
         DataDir = defaultDataDir();
-    core::Reload(directory_, core::DataPaths(*DataDir), feedback, *this);
+    const core::DataPaths paths(*DataDir);
+    // The files are read and the views built on a thread of their own while
+    // the window plays the run's banners, messages and views as they come:
+    // the banner is drawn all the while a large file loads. Each loader
+    // starts by emptying its holder, so the old lines go first, not after
+    // the new ones are in. Where the run cannot be played (a file changed
+    // meanwhile, no thread to spare) the reload is made here.
+    directory_ = core::Directory();
+    core::ReloadAhead run(paths);
+    if (!run.playBack(directory_, paths, feedback, *this))
+        core::Reload(directory_, paths, feedback, *this);
 }
 
 void TfrmMain::showTownTree(core::ViewTree tree) {
