@@ -37,16 +37,30 @@ LineHolder::Record LineHolder::store(std::string_view line, std::string_view key
 
 std::vector<LineHolder::Record> LineHolder::storeAll(const std::vector<std::string_view>& lines) {
     // The keys are made all at once, which shares the work among threads.
-    const platform::CollationKeys keys = platform::collationKeys(lines, platform::CaseRule::Ignore);
+    platform::CollationKeys keys = platform::collationKeys(lines, platform::CaseRule::Ignore);
     std::size_t total = 0;
     for (const auto& line : lines)
         total += line.size();
+    if (lines_.size() + total > UINT32_MAX || keys_.size() + keys.keys.size() > UINT32_MAX)
+        throw std::length_error("the line holder is full");
     lines_.reserve(lines_.size() + total);
-    keys_.reserve(keys_.size() + keys.keys.size());
+    // A holder that has no keys yet (one filled from its file) takes the
+    // made keys over whole instead of holding a second copy of them.
+    const std::size_t keyBase = keys_.size();
+    if (keys_.empty())
+        keys_ = std::move(keys.keys);
+    else
+        keys_.append(keys.keys);
     std::vector<Record> records;
     records.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        records.push_back(store(lines[i], keys[i]));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t keyStart = i == 0 ? 0 : keys.ends[i - 1];
+        records.push_back(Record{static_cast<std::uint32_t>(lines_.size()),
+                                 static_cast<std::uint32_t>(lines[i].size()),
+                                 static_cast<std::uint32_t>(keyBase + keyStart),
+                                 static_cast<std::uint32_t>(keys.ends[i] - keyStart)});
+        lines_.append(lines[i]);
+    }
     return records;
 }
 
@@ -122,7 +136,9 @@ void LineHolder::mergePending() const {
     }
     merged.insert(merged.end(), held, records_.end());
     records_ = std::move(merged);
-    pending_.clear();
+    // Its room goes too: after a file's lines are merged in it is as large
+    // as the holder.
+    pending_ = {};
     compact();
 }
 

@@ -53,7 +53,8 @@ public:
     }
 
     // Sorts the children of every node, and the top level, by node text with
-    // the user's locale collation, letter case counting.
+    // the user's locale collation, letter case counting. The tree is taken
+    // to be complete: the room its vectors grew into is given back.
     void sortAll();
 
     void expandAll();

@@ -293,11 +293,14 @@ CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRul
         total += p.keys.size();
     all.keys.reserve(total);
     all.ends.reserve(n);
-    for (const auto& p : parts) {
+    // Each part goes as soon as it is copied: a long list holds its keys
+    // about once, not twice, while they are put together.
+    for (auto& p : parts) {
         const std::size_t offset = all.keys.size();
         all.keys.append(p.keys);
         for (std::size_t e : p.ends)
             all.ends.push_back(offset + e);
+        p = CollationKeys();
     }
     return all;
 }

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using fixture::outline;
@@ -38,6 +39,41 @@ TEST(BuildTownTree, Grouping) {
 TEST(BuildTownTree, ImagesAndCollapsed) {
     auto tree = core::BuildTownTree(fixture::holderOf({"R#C#X#1"}));
     EXPECT_EQ(outline(*tree, true), "R {01}\n  C {01}\n    X [1] {01}\n");
+}
+
+// A level longer than the stretch sortAll takes at a time, with one node's
+// children across the stretch's end: each node's children in order, and
+// every child still under its own parent.
+TEST(ViewTreeSort, LongLevelSortsEachNodesChildrenApart) {
+    struct Parent {
+        const char* name;
+        int children;
+    } parents[] = {{"B", 3}, {"A", 70000}, {"C", 5}};
+    core::ViewTree tree(2);
+    char text[16];
+    for (const Parent& p : parents) {
+        tree.addNode(0, p.name, 0, 1);
+        // Added last to first, with the parent's name: sorting must turn them round.
+        for (int i = p.children - 1; i >= 0; --i) {
+            std::snprintf(text, sizeof text, "%s%06d", p.name, i);
+            tree.addNode(1, text, 0, 1);
+        }
+    }
+    tree.sortAll();
+    const auto& top = tree.level(0);
+    ASSERT_EQ(top.size(), 3u);
+    for (std::uint32_t t = 0; t < top.size(); ++t) {
+        const std::string name(tree.text(top[t]));
+        EXPECT_EQ(name, std::string(1, char('A' + t)));
+        const int count = name == "A" ? 70000 : name == "B" ? 3 : 5;
+        ASSERT_EQ(top[t].childCount, std::uint32_t(count)) << name;
+        for (std::uint32_t c = 0; c < top[t].childCount; ++c) {
+            const core::ViewNode& child = tree.level(1)[top[t].firstChild + c];
+            std::snprintf(text, sizeof text, "%s%06u", name.c_str(), c);
+            ASSERT_EQ(tree.text(child), text) << name << " child " << c;
+            ASSERT_EQ(child.parent, t) << name << " child " << c;
+        }
+    }
 }
 
 TEST(BuildMobileTree, GroupsAndTexts) {
