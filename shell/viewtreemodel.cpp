@@ -1,5 +1,6 @@
 #include "viewtreemodel.h"
 
+#include "platform/text.h"
 #include "shell/qtext.h"
 
 ViewTreeModel::ViewTreeModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -69,6 +70,27 @@ Qt::ItemFlags ViewTreeModel::flags(const QModelIndex& index) const {
     if (!node(index))
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QModelIndexList ViewTreeModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                     int hits, Qt::MatchFlags flags) const {
+    if (role != Qt::DisplayRole || hits != 1 || !node(start) ||
+        flags != Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap))
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const std::string wanted = platform::upperCp1251(shell::toCp1251(value.toString()));
+    const std::size_t count = rows_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t row = (std::size_t(start.row()) + k) % count;
+        const std::string_view text = tree_.text(nodeAt(rows_[row].depth, rows_[row].index));
+        if (text.size() < wanted.size())
+            continue;
+        std::size_t i = 0;
+        while (i < wanted.size() && platform::upperCp1251(text[i]) == wanted[i])
+            ++i;
+        if (i == wanted.size())
+            return {index(int(row))};
+    }
+    return {};
 }
 
 bool ViewTreeModel::isExpanded(int row) const {

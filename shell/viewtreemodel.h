@@ -29,6 +29,13 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The view's type-ahead (a text at the start of a row's text, letter case
+    // aside, from a row on, round to the top) reads the nodes' own bytes, not
+    // a converted text per row: a long tree answers at once. Other matches
+    // are the base's.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
 
     // The node of a row; nullptr for an index that is no row.
     const core::ViewNode* node(const QModelIndex& index) const;

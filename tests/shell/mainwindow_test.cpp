@@ -247,6 +247,12 @@ private slots:
             QVERIFY2(shown(tree) == s.shown, qPrintable(what + ": " + shown(tree).join('|')));
             QVERIFY2(tree->selectionModel()->isSelected(tree->currentIndex()), qPrintable(what));
         }
+        // Letters typed go to the first row starting with them, letter case aside.
+        type(focus, "са");
+        QCOMPARE(tree->currentIndex().data().toString(), QString("Самарская область"));
+        // Its children opened before open again with it.
+        QCOMPARE(shown(tree), (QStringList{moscow, samara, city, "    Самара [846]", syzran,
+                                           "    Сызрань [8464]"}));
     }
 
     void hintOverAnEntry() {
