@@ -1,6 +1,7 @@
 #include "views.h"
 
 #include "core/datafile.h"
+#include "core/phonenumber.h"
 #include "platform/text.h"
 
 #include <functional>
@@ -240,6 +241,76 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
             rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
     }
     return rows;
+}
+
+ViewTree TownOwnerTree(const LineHolder& shTown, const NumberOwners& owners) {
+    ViewTree tree = townTree(
+        shTown, [&](std::string_view line) { return owners.ownsTown(line); }, 1);
+    tree.expandAll();
+    return tree;
+}
+
+ViewTree MobileOwnerTree(const LineHolder& shMobile, const NumberOwners& owners) {
+    ViewTree tree = groupTree(
+        shMobile, [&](std::string_view line) { return owners.ownsMobile(line); }, true);
+    tree.expandAll();
+    return tree;
+}
+
+CountryRows CountryOwnerRows(const LineHolder& shCountry, const NumberOwners& owners) {
+    CountryRows rows;
+    for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
+        const std::string_view line = shCountry.at(i);
+        if (owners.ownsCountry(line))
+            rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
+    }
+    return rows;
+}
+
+ViewTree FriendsOwnerTree(const LineHolder& shFriends, const NumberOwners& owners) {
+    ViewTree tree = groupTree(
+        shFriends, [&](std::string_view line) { return owners.ownsFriend(line); }, true);
+    tree.expandAll();
+    return tree;
+}
+
+namespace {
+
+// What a search found, or, when it found nothing and the text is a
+// telephone number, what `owner` builds for the number's owners.
+template <typename View, typename Owner>
+View foundOrOwner(View found, const Directory& directory, std::string_view text, Owner owner) {
+    if (!found.empty())
+        return found;
+    std::optional<std::string> number = ReadPhoneNumber(text);
+    if (!number)
+        return found;
+    return owner(NumberOwners(directory, std::move(*number)));
+}
+
+} // namespace
+
+ViewTree FindTown(const Directory& directory, std::string_view pattern) {
+    return foundOrOwner(SearchTown(directory.shTown, pattern), directory, pattern,
+                        [&](const NumberOwners& o) { return TownOwnerTree(directory.shTown, o); });
+}
+
+ViewTree FindMobile(const Directory& directory, std::string_view pattern) {
+    return foundOrOwner(
+        SearchMobile(directory.shMobile, pattern), directory, pattern,
+        [&](const NumberOwners& o) { return MobileOwnerTree(directory.shMobile, o); });
+}
+
+CountryRows FindCountry(const Directory& directory, std::string_view text) {
+    return foundOrOwner(
+        SearchCountry(directory.shCountry, text), directory, text,
+        [&](const NumberOwners& o) { return CountryOwnerRows(directory.shCountry, o); });
+}
+
+ViewTree FindFriends(const Directory& directory, std::string_view pattern) {
+    return foundOrOwner(
+        SearchFriends(directory.shFriends, pattern), directory, pattern,
+        [&](const NumberOwners& o) { return FriendsOwnerTree(directory.shFriends, o); });
 }
 
 void Reload(Directory& directory, const DataPaths& paths, Feedback& feedback, ViewSink& views) {
