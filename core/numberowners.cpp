@@ -4,7 +4,6 @@
 #include "core/phonenumber.h"
 #include "platform/text.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace core {
@@ -13,104 +12,144 @@ namespace {
 // town.txt holds the codes of Russia, dialled after its calling code.
 constexpr std::string_view kTownCallingCode = "7";
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && platform::compareUpperCp1251(a, b) == 0;
+// Up to so many candidates are tried in turn; more go into an index.
+constexpr std::size_t kNamesTriedInTurn = 8;
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// The lines of a holder whose code (`length` gives its digits matched, 0 for
+// none) is the longest.
+template <typename Length>
+std::vector<std::size_t> longestCodes(const LineHolder& holder, const Length& length) {
+    std::vector<std::size_t> lines;
+    std::size_t longest = 0;
+    for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
+        const std::size_t l = length(holder.at(i));
+        if (l == 0 || l < longest)
+            continue;
+        if (l > longest) {
+            longest = l;
+            lines.clear();
+        }
+        lines.push_back(i);
+    }
+    return lines;
 }
 
 } // namespace
 
+std::size_t NumberOwners::NameHash::operator()(std::string_view name) const {
+    // FNV-1a over the upper-cased bytes.
+    const char* upper = platform::upperCp1251Table();
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(upper[static_cast<unsigned char>(c)]);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool NumberOwners::SameName::operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && platform::compareUpperCp1251(a, b) == 0;
+}
+
 NumberOwners::NumberOwners(const Directory& directory, std::string number)
-    : number_(std::move(number)) {
-    findCountries(directory.shCountry);
-    findOperators(directory.shMobile);
-    findTowns(directory.shTown);
+    : directory_(directory), number_(std::move(number)) {
+    findCandidates();
 }
 
-void NumberOwners::findCountries(const LineHolder& shCountry) {
-    for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
-        const std::string_view line = shCountry.at(i);
-        const std::string_view code = fieldView(line, 2);
-        const std::size_t length = CodePrefixLength(code, number_);
-        if (length == 0 || length < countryLength_)
-            continue;
-        if (length > countryLength_) {
-            countryLength_ = length;
-            countries_.clear();
-        }
-        countries_.push_back({std::string(fieldView(line, 1)), CallingCodeLength(code)});
-    }
-}
-
-const NumberOwners::Country* NumberOwners::countryOfGroup(std::string_view group) const {
-    for (const Country& country : countries_)
-        if (sameName(country.name, group))
-            return &country;
-    return nullptr;
-}
-
-std::size_t NumberOwners::operatorLength(std::string_view line) const {
-    const Country* country = countryOfGroup(fieldView(line, 1));
-    if (!country)
-        return 0;
-    const std::string_view national = std::string_view(number_).substr(country->callingLength);
-    const std::size_t length = CodePrefixLength(fieldView(line, 3), national);
-    return length == 0 ? 0 : country->callingLength + length;
-}
-
-void NumberOwners::findOperators(const LineHolder& shMobile) {
-    if (countries_.empty())
-        return;
-    std::vector<std::string_view> groups; // of the operators found so far
-    for (std::size_t i = 0, n = shMobile.count(); i < n; ++i) {
-        const std::string_view line = shMobile.at(i);
-        const std::size_t length = operatorLength(line);
-        if (length == 0 || length < operatorLength_)
-            continue;
-        if (length > operatorLength_) {
-            operatorLength_ = length;
-            groups.clear();
-        }
-        groups.push_back(fieldView(line, 1));
-    }
-    if (operatorLength_ == 0)
-        return;
-    // The operator tells which of the countries sharing a code it is.
-    std::erase_if(countries_, [&](const Country& country) {
-        return std::none_of(groups.begin(), groups.end(),
-                            [&](std::string_view g) { return sameName(country.name, g); });
+void NumberOwners::findCandidates() {
+    const LineHolder& shCountry = directory_.shCountry;
+    const std::vector<std::size_t> lines = longestCodes(shCountry, [&](std::string_view line) {
+        return CodePrefixLength(fieldView(line, 2), number_);
     });
+    for (std::size_t i : lines) {
+        const std::string_view line = shCountry.at(i);
+        candidates_.push_back({i, fieldView(line, 1), CallingCodeLength(fieldView(line, 2))});
+    }
+    if (candidates_.size() > kNamesTriedInTurn)
+        for (std::size_t c = 0; c < candidates_.size(); ++c)
+            candidateIndex_.emplace(candidates_[c].name, c);
 }
 
-std::size_t NumberOwners::townLength(std::string_view line) const {
-    if (!std::string_view(number_).starts_with(kTownCallingCode))
-        return 0;
-    return CodePrefixLength(fieldView(line, 4),
-                            std::string_view(number_).substr(kTownCallingCode.size()));
+std::size_t NumberOwners::candidateOf(std::string_view line) const {
+    if (candidates_.size() > kNamesTriedInTurn) {
+        const auto found = candidateIndex_.find(fieldView(line, 1));
+        return found == candidateIndex_.end() ? kNone : found->second;
+    }
+    // The group is the text before the first '#': a name matches when the
+    // line holds it and then a '#'.
+    for (std::size_t c = 0; c < candidates_.size(); ++c) {
+        const std::string_view name = candidates_[c].name;
+        if (line.size() > name.size() && line[name.size()] == '#' &&
+            SameName()(line.substr(0, name.size()), name))
+            return c;
+    }
+    return kNone;
 }
 
-void NumberOwners::findTowns(const LineHolder& shTown) {
-    if (!std::string_view(number_).starts_with(kTownCallingCode))
-        return;
-    for (std::size_t i = 0, n = shTown.count(); i < n; ++i)
-        townLength_ = std::max(townLength_, townLength(shTown.at(i)));
+void NumberOwners::findOperators() const {
+    const LineHolder& shMobile = directory_.shMobile;
+    std::vector<std::size_t> lines;
+    if (!candidates_.empty())
+        lines = longestCodes(shMobile, [&](std::string_view line) -> std::size_t {
+            const std::size_t c = candidateOf(line);
+            if (c == kNone)
+                return 0;
+            const std::size_t calling = candidates_[c].callingLength;
+            const std::size_t length =
+                CodePrefixLength(fieldView(line, 3), std::string_view(number_).substr(calling));
+            return length == 0 ? 0 : calling + length;
+        });
+    candidateHasOperator_.assign(candidates_.size(), false);
+    for (std::size_t i : lines)
+        candidateHasOperator_[candidateOf(shMobile.at(i))] = true;
+    operators_ = std::move(lines);
 }
 
-bool NumberOwners::ownsCountry(std::string_view line) const {
-    return countryLength_ > 0 && CodePrefixLength(fieldView(line, 2), number_) == countryLength_ &&
-           countryOfGroup(fieldView(line, 1));
+const std::vector<std::size_t>& NumberOwners::operators() const {
+    if (!operators_)
+        findOperators();
+    return *operators_;
 }
 
-bool NumberOwners::ownsTown(std::string_view line) const {
-    return townLength_ > 0 && townLength(line) == townLength_;
+const std::vector<std::size_t>& NumberOwners::countries() const {
+    if (countries_)
+        return *countries_;
+    countries_.emplace();
+    // The operator tells which of the countries sharing a code it is.
+    const bool told = candidates_.size() > 1 && !operators().empty();
+    for (std::size_t c = 0; c < candidates_.size(); ++c)
+        if (!told || candidateHasOperator_[c])
+            countries_->push_back(candidates_[c].line);
+    return *countries_;
 }
 
-bool NumberOwners::ownsMobile(std::string_view line) const {
-    return operatorLength_ > 0 && operatorLength(line) == operatorLength_;
+const std::vector<std::size_t>& NumberOwners::towns() const {
+    if (towns_)
+        return *towns_;
+    towns_.emplace();
+    const std::string_view number(number_);
+    if (number.starts_with(kTownCallingCode)) {
+        const std::string_view national = number.substr(kTownCallingCode.size());
+        *towns_ = longestCodes(directory_.shTown, [&](std::string_view line) {
+            return CodePrefixLength(fieldView(line, 4), national);
+        });
+    }
+    return *towns_;
 }
 
-bool NumberOwners::ownsFriend(std::string_view line) const {
-    const std::optional<std::string> number = ReadPhoneNumber(fieldView(line, 3));
-    return number && *number == number_;
+const std::vector<std::size_t>& NumberOwners::friends() const {
+    if (friends_)
+        return *friends_;
+    friends_.emplace();
+    const LineHolder& shFriends = directory_.shFriends;
+    for (std::size_t i = 0, n = shFriends.count(); i < n; ++i) {
+        const std::optional<std::string> number = ReadPhoneNumber(fieldView(shFriends.at(i), 3));
+        if (number && *number == number_)
+            friends_->push_back(i);
+    }
+    return *friends_;
 }
 
 } // namespace core

@@ -8,8 +8,10 @@
 #include "core/directory.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace core {
@@ -17,13 +19,17 @@ namespace core {
 class NumberOwners {
 public:
     // `number` is the digits of an international number, as ReadPhoneNumber
-    // gives them.
+    // gives them. The owners are found in `directory`, which must not change
+    // while this lives.
     NumberOwners(const Directory& directory, std::string number);
+    NumberOwners(const NumberOwners&) = delete;
+    NumberOwners& operator=(const NumberOwners&) = delete;
 
     const std::string& number() const { return number_; }
 
-    // Whether a line of country.txt, town.txt, mobile.txt or friends.txt
-    // owns the number.
+    // The lines that own the number, as their indices in shCountry, shTown,
+    // shMobile and shFriends, in the holder's order. Each list is found the
+    // first time it is asked for, so that a tab pays for its own file alone.
     //  - Countries: the rows whose code digits (blanks left out) are the
     //    longest that begin the number. When several rows have them (Russia
     //    and Kazakhstan both "7"), those whose names the operator found is
@@ -34,33 +40,44 @@ public:
     //    code whose prefix is the longest that begins the national number,
     //    the digits after the country's calling code ("1" of "1 876").
     //  - Acquaintances: the lines whose number reads as the same number.
-    bool ownsCountry(std::string_view line) const;
-    bool ownsTown(std::string_view line) const;
-    bool ownsMobile(std::string_view line) const;
-    bool ownsFriend(std::string_view line) const;
+    const std::vector<std::size_t>& countries() const;
+    const std::vector<std::size_t>& towns() const;
+    const std::vector<std::size_t>& operators() const;
+    const std::vector<std::size_t>& friends() const;
 
 private:
-    struct Country {
-        std::string name;          // field 1 of its row, cp1251
-        std::size_t callingLength; // digits of the shared calling code
+    // A country row whose code is the longest that begins the number.
+    struct Candidate {
+        std::size_t line;
+        std::string_view name;     // field 1 of the row, cp1251
+        std::size_t callingLength; // digits of its shared calling code
+    };
+    // Names hashed and compared as the searches compare groups, letter case
+    // ignored.
+    struct NameHash {
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct SameName {
+        bool operator()(std::string_view a, std::string_view b) const;
     };
 
-    void findCountries(const LineHolder& shCountry);
-    void findOperators(const LineHolder& shMobile);
-    void findTowns(const LineHolder& shTown);
-    // The country of a mobile group, or none; names compare as the searches
-    // compare groups, letter case ignored.
-    const Country* countryOfGroup(std::string_view group) const;
-    // The digits an operator's line takes of the number, its country's
-    // calling code included; 0 when it owns none of it.
-    std::size_t operatorLength(std::string_view line) const;
-    std::size_t townLength(std::string_view line) const;
+    void findCandidates();
+    void findOperators() const;
+    // The candidate an operator's line is filed under, or npos: a few names
+    // are tried in turn, many looked up in an index, so that many countries
+    // sharing a code cost no more than one.
+    std::size_t candidateOf(std::string_view line) const;
 
+    const Directory& directory_;
     std::string number_;
-    std::size_t countryLength_ = 0; // 0: no country owns the number
-    std::vector<Country> countries_;
-    std::size_t operatorLength_ = 0;
-    std::size_t townLength_ = 0;
+    std::vector<Candidate> candidates_;
+    std::unordered_map<std::string_view, std::size_t, NameHash, SameName> candidateIndex_;
+
+    mutable std::optional<std::vector<std::size_t>> countries_;
+    mutable std::optional<std::vector<std::size_t>> towns_;
+    mutable std::optional<std::vector<std::size_t>> operators_;
+    mutable std::vector<bool> candidateHasOperator_;
+    mutable std::optional<std::vector<std::size_t>> friends_;
 };
 
 } // namespace core

@@ -43,13 +43,13 @@ std::optional<std::string> ReadPhoneNumber(std::string_view text) {
     if (plus)
         return digits;
     if (startsWith(digits, "00"))
-        return digits.substr(2);
-    if (startsWith(digits, "810"))
-        return digits.substr(3);
-    if (digits.size() == kRussianNationalDigits + 1 && digits[0] == '8')
-        return "7" + digits.substr(1);
-    if (digits.size() == kRussianNationalDigits)
-        return "7" + digits;
+        digits.erase(0, 2);
+    else if (startsWith(digits, "810"))
+        digits.erase(0, 3);
+    else if (digits.size() == kRussianNationalDigits + 1 && digits[0] == '8')
+        digits[0] = '7';
+    else if (digits.size() == kRussianNationalDigits)
+        digits.insert(digits.begin(), '7');
     return digits;
 }
 

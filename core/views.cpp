@@ -60,8 +60,8 @@ private:
 // Region, second-level and entry nodes; a new group starts whenever the
 // text differs byte for byte from the line before, and a new region always
 // starts a new second-level node.
-template <typename Keep>
-ViewTree townTree(const LineHolder& holder, const Keep& keep, std::uint8_t entryImage) {
+template <typename Lines, typename Keep>
+ViewTree townTree(const Lines& holder, const Keep& keep, std::uint8_t entryImage) {
     ViewTree tree(3);
     std::string_view prev1, prev2;
     bool first = true;
@@ -86,8 +86,8 @@ ViewTree townTree(const LineHolder& holder, const Keep& keep, std::uint8_t entry
 }
 
 // Group and entry nodes (operators by city, acquaintances by group).
-template <typename Keep>
-ViewTree groupTree(const LineHolder& holder, const Keep& keep, bool filtered) {
+template <typename Lines, typename Keep>
+ViewTree groupTree(const Lines& holder, const Keep& keep, bool filtered) {
     ViewTree tree(2);
     const char* upper = platform::upperCp1251Table();
     auto sameUpper = [upper](std::string_view a, std::string_view b) {
@@ -243,33 +243,47 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
     return rows;
 }
 
+namespace {
+
+// Some lines of a holder, picked by their indices, read as the tree builds
+// read a holder.
+class PickedLines {
+public:
+    PickedLines(const LineHolder& holder, const std::vector<std::size_t>& picked)
+        : holder_(holder), picked_(picked) {}
+    std::size_t count() const { return picked_.size(); }
+    std::string_view at(std::size_t i) const { return holder_.at(picked_[i]); }
+
+private:
+    const LineHolder& holder_;
+    const std::vector<std::size_t>& picked_;
+};
+
+} // namespace
+
 ViewTree TownOwnerTree(const LineHolder& shTown, const NumberOwners& owners) {
-    ViewTree tree = townTree(
-        shTown, [&](std::string_view line) { return owners.ownsTown(line); }, 1);
+    ViewTree tree = townTree(PickedLines(shTown, owners.towns()), keepAll, 1);
     tree.expandAll();
     return tree;
 }
 
 ViewTree MobileOwnerTree(const LineHolder& shMobile, const NumberOwners& owners) {
-    ViewTree tree = groupTree(
-        shMobile, [&](std::string_view line) { return owners.ownsMobile(line); }, true);
+    ViewTree tree = groupTree(PickedLines(shMobile, owners.operators()), keepAll, true);
     tree.expandAll();
     return tree;
 }
 
 CountryRows CountryOwnerRows(const LineHolder& shCountry, const NumberOwners& owners) {
     CountryRows rows;
-    for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
+    for (std::size_t i : owners.countries()) {
         const std::string_view line = shCountry.at(i);
-        if (owners.ownsCountry(line))
-            rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
+        rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
     }
     return rows;
 }
 
 ViewTree FriendsOwnerTree(const LineHolder& shFriends, const NumberOwners& owners) {
-    ViewTree tree = groupTree(
-        shFriends, [&](std::string_view line) { return owners.ownsFriend(line); }, true);
+    ViewTree tree = groupTree(PickedLines(shFriends, owners.friends()), keepAll, true);
     tree.expandAll();
     return tree;
 }
