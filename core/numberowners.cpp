@@ -53,15 +53,16 @@ bool NumberOwners::SameName::operator()(std::string_view a, std::string_view b) 
     return a.size() == b.size() && platform::compareUpperCp1251(a, b) == 0;
 }
 
-NumberOwners::NumberOwners(const Directory& directory, std::string number)
+NumberOwners::NumberOwners(const Directory& directory, PhoneNumber number)
     : directory_(directory), number_(std::move(number)) {
-    findCandidates();
+    if (!number_.local)
+        findCandidates();
 }
 
 void NumberOwners::findCandidates() {
     const LineHolder& shCountry = directory_.shCountry;
     const std::vector<std::size_t> lines = longestCodes(shCountry, [&](std::string_view line) {
-        return CodePrefixLength(fieldView(line, 2), number_);
+        return CodePrefixLength(fieldView(line, 2), number_.digits);
     });
     for (std::size_t i : lines) {
         const std::string_view line = shCountry.at(i);
@@ -97,8 +98,8 @@ void NumberOwners::findOperators() const {
             if (c == kNone)
                 return 0;
             const std::size_t calling = candidates_[c].callingLength;
-            const std::size_t length =
-                CodePrefixLength(fieldView(line, 3), std::string_view(number_).substr(calling));
+            const std::size_t length = CodePrefixLength(
+                fieldView(line, 3), std::string_view(number_.digits).substr(calling));
             return length == 0 ? 0 : calling + length;
         });
     candidateHasOperator_.assign(candidates_.size(), false);
@@ -129,8 +130,8 @@ const std::vector<std::size_t>& NumberOwners::towns() const {
     if (towns_)
         return *towns_;
     towns_.emplace();
-    const std::string_view number(number_);
-    if (number.starts_with(kTownCallingCode)) {
+    const std::string_view number(number_.digits);
+    if (!number_.local && number.starts_with(kTownCallingCode)) {
         const std::string_view national = number.substr(kTownCallingCode.size());
         *towns_ = longestCodes(directory_.shTown, [&](std::string_view line) {
             return CodePrefixLength(fieldView(line, 4), national);
@@ -145,7 +146,7 @@ const std::vector<std::size_t>& NumberOwners::friends() const {
     friends_.emplace();
     const LineHolder& shFriends = directory_.shFriends;
     for (std::size_t i = 0, n = shFriends.count(); i < n; ++i) {
-        const std::optional<std::string> number = ReadPhoneNumber(fieldView(shFriends.at(i), 3));
+        const std::optional<PhoneNumber> number = ReadPhoneNumber(fieldView(shFriends.at(i), 3));
         if (number && *number == number_)
             friends_->push_back(i);
     }

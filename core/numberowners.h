@@ -6,6 +6,7 @@
 // the holders' order nor any collation plays a part.
 
 #include "core/directory.h"
+#include "core/phonenumber.h"
 
 #include <cstddef>
 #include <optional>
@@ -18,14 +19,13 @@ namespace core {
 
 class NumberOwners {
 public:
-    // `number` is the digits of an international number, as ReadPhoneNumber
-    // gives them. The owners are found in `directory`, which must not change
-    // while this lives.
-    NumberOwners(const Directory& directory, std::string number);
+    // The owners of `number` are found in `directory`, which must not change
+    // while this lives. A local number has acquaintances alone.
+    NumberOwners(const Directory& directory, PhoneNumber number);
     NumberOwners(const NumberOwners&) = delete;
     NumberOwners& operator=(const NumberOwners&) = delete;
 
-    const std::string& number() const { return number_; }
+    const PhoneNumber& number() const { return number_; }
 
     // The lines that own the number, as their indices in shCountry, shTown,
     // shMobile and shFriends, in the holder's order. Each list is found the
@@ -69,7 +69,7 @@ private:
     std::size_t candidateOf(std::string_view line) const;
 
     const Directory& directory_;
-    std::string number_;
+    PhoneNumber number_;
     std::vector<Candidate> candidates_;
     std::unordered_map<std::string_view, std::size_t, NameHash, SameName> candidateIndex_;
 

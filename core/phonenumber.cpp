@@ -25,7 +25,7 @@ constexpr std::size_t kRussianNationalDigits = 10;
 
 } // namespace
 
-std::optional<std::string> ReadPhoneNumber(std::string_view text) {
+std::optional<PhoneNumber> ReadPhoneNumber(std::string_view text) {
     std::string digits;
     bool plus = false;
     bool begun = false; // past the blanks in front, where a "+" may stand
@@ -41,7 +41,7 @@ std::optional<std::string> ReadPhoneNumber(std::string_view text) {
     if (digits.size() < kMinNumberDigits)
         return std::nullopt;
     if (plus)
-        return digits;
+        return PhoneNumber{digits};
     if (startsWith(digits, "00"))
         digits.erase(0, 2);
     else if (startsWith(digits, "810"))
@@ -50,7 +50,9 @@ std::optional<std::string> ReadPhoneNumber(std::string_view text) {
         digits[0] = '7';
     else if (digits.size() == kRussianNationalDigits)
         digits.insert(digits.begin(), '7');
-    return digits;
+    else if (digits.size() < kRussianNationalDigits)
+        return PhoneNumber{digits, true};
+    return PhoneNumber{digits};
 }
 
 std::size_t CodePrefixLength(std::string_view code, std::string_view number) {

@@ -15,11 +15,20 @@ namespace core {
 // code of a town, an operator or a country has fewer.
 inline constexpr std::size_t kMinNumberDigits = 7;
 
-// The digits of the international number a typed text stands for, country
-// code first, or nothing when the text is no telephone number. A telephone
-// number is at least kMinNumberDigits digits and nothing else but blanks
-// (space, tab, no-break space), brackets, dashes, dots and one "+" in front.
-// The digits read as dialled from Russia:
+struct PhoneNumber {
+    // An international number's digits, country code first; a local
+    // number's digits as dialled.
+    std::string digits;
+    // A number dialled within a town, without its code ("212-34-56"): it
+    // tells no country, town or operator, only the acquaintances who have it.
+    bool local = false;
+    bool operator==(const PhoneNumber&) const = default;
+};
+
+// The number a typed text stands for, or nothing when the text is no
+// telephone number. A telephone number is at least kMinNumberDigits digits
+// and nothing else but blanks (space, tab, no-break space), brackets,
+// dashes, dots and one "+" in front. The digits read as dialled from Russia:
 //   "+" in front:                 the international number as written;
 //   "00" or "810" in front:       an international prefix, dropped;
 //   11 digits starting with "8":  the trunk prefix before a Russian national
@@ -27,9 +36,13 @@ inline constexpr std::size_t kMinNumberDigits = 7;
 //   11 digits starting with "7":  +7 as written;
 //   10 digits:                    a Russian national number written without
 //                                 its "8" ("(846) 212-34-56"), given "7";
-//   any other count:              an international number without its "+".
+//   7 to 9 digits:                a local number: shorter than any national
+//                                 number of Russia, and few whole
+//                                 international numbers are that short;
+//   12 digits or more, and 11 starting with neither 7 nor 8: an
+//                                 international number without its "+".
 // "810" is taken before the trunk prefix: no Russian code starts with 10.
-std::optional<std::string> ReadPhoneNumber(std::string_view text);
+std::optional<PhoneNumber> ReadPhoneNumber(std::string_view text);
 
 // How many digits of the number a code takes: the count of the code's digits
 // when they, blanks left out, begin the number; 0 when they do not, when the

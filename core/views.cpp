@@ -310,7 +310,7 @@ template <typename View, typename Owner>
 View foundOrOwner(View found, const Directory& directory, std::string_view text, Owner owner) {
     if (!found.empty())
         return found;
-    std::optional<std::string> number = ReadPhoneNumber(text);
+    std::optional<PhoneNumber> number = ReadPhoneNumber(text);
     if (!number)
         return found;
     return owner(NumberOwners(directory, std::move(*number)));

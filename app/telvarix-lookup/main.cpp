@@ -154,7 +154,7 @@ const Tab* tabNamed(const char* name) {
 // The owners of the number on every tab, in the order of the tabs, the
 // country first: each owner on a line of its own, as its tab shows it.
 int printOwners(const std::string& text, const platform::DataFolder& data) {
-    std::optional<std::string> number = core::ReadPhoneNumber(text);
+    std::optional<core::PhoneNumber> number = core::ReadPhoneNumber(text);
     if (!number) {
         std::fprintf(stderr, "telvarix-lookup: «%s» — не номер телефона\n",
                      platform::cp1251ToUtf8(text).c_str());

@@ -44,8 +44,8 @@ public:
 
     // Every owner of the number, tab by tab: "countries | towns | operators |
     // acquaintances", each the entries' texts joined by ", ".
-    std::string owners(std::string_view number) const {
-        const core::NumberOwners owners(directory_, std::string(number));
+    std::string owners(const core::PhoneNumber& number) const {
+        const core::NumberOwners owners(directory_, number);
         std::string out;
         for (const core::CountryRow& row : core::CountryOwnerRows(directory_.shCountry, owners))
             out += (out.empty() ? "" : ", ") + utf8(row.country) + " " + utf8(row.code);
@@ -70,47 +70,50 @@ private:
 TEST(ReadPhoneNumber, TypedTextsAndTheirOwners) {
     struct Case {
         std::string typed;
-        std::string digits; // empty: no telephone number
+        std::string number; // "+" and the digits, a local number's alone; empty: none
         std::string owners;
     } cases[] = {
         // Blanks, brackets, dashes and dots anywhere; blanks around it.
-        {"+7 846 212-34-56", "78462123456",
+        {"+7 846 212-34-56", "+78462123456",
          "Казахстан 7, Россия 7 | Самара [846] | | Иван (8 (846) 212-34-56)"},
-        {"  +7(846)212.34.56\t", "78462123456",
+        {"  +7(846)212.34.56\t", "+78462123456",
          "Казахстан 7, Россия 7 | Самара [846] | | Иван (8 (846) 212-34-56)"},
         {"+7\xC2\xA0"
          "846\xC2\xA0"
          "2123456",
-         "78462123456", "Казахстан 7, Россия 7 | Самара [846] | | Иван (8 (846) 212-34-56)"},
+         "+78462123456", "Казахстан 7, Россия 7 | Самара [846] | | Иван (8 (846) 212-34-56)"},
         // The trunk prefix 8 before ten digits is +7; so are ten digits alone.
-        {"8 (846) 212-34-56", "78462123456",
+        {"8 (846) 212-34-56", "+78462123456",
          "Казахстан 7, Россия 7 | Самара [846] | | Иван (8 (846) 212-34-56)"},
-        {"(846) 212-34-56", "78462123456",
+        {"(846) 212-34-56", "+78462123456",
          "Казахстан 7, Россия 7 | Самара [846] | | Иван (8 (846) 212-34-56)"},
-        {"78462123456", "78462123456",
+        {"78462123456", "+78462123456",
          "Казахстан 7, Россия 7 | Самара [846] | | Иван (8 (846) 212-34-56)"},
         // The longest of the matching town codes: 846, 8464, 84676.
-        {"8-8464-12-34-56", "78464123456", "Казахстан 7, Россия 7 | Сызрань [8464] | |"},
-        {"+7 84676 2-12-34", "78467621234", "Казахстан 7, Россия 7 | Безенчук [84676] | |"},
+        {"8-8464-12-34-56", "+78464123456", "Казахстан 7, Россия 7 | Сызрань [8464] | |"},
+        {"+7 84676 2-12-34", "+78467621234", "Казахстан 7, Россия 7 | Безенчук [84676] | |"},
         // The operator tells Russia from Kazakhstan, which share 7; the longer prefix wins.
-        {"8.910.123.45.67", "79101234567", "Россия 7 | | МТС (910) | Мама (+7 910 123 45 67)"},
-        {"8 910 912 34 56", "79109123456", "Россия 7 | | Билайн (9109) |"},
-        {"9101234567", "79101234567", "Россия 7 | | МТС (910) | Мама (+7 910 123 45 67)"},
+        {"8.910.123.45.67", "+79101234567", "Россия 7 | | МТС (910) | Мама (+7 910 123 45 67)"},
+        {"8 910 912 34 56", "+79109123456", "Россия 7 | | Билайн (9109) |"},
+        {"9101234567", "+79101234567", "Россия 7 | | МТС (910) | Мама (+7 910 123 45 67)"},
         // The international prefixes 00 and 810.
-        {"00 7 701 123 45 67", "77011234567", "Казахстан 7 | | Kcell (701) |"},
-        {"8 10 7 846 212 34 56", "78462123456",
+        {"00 7 701 123 45 67", "+77011234567", "Казахстан 7 | | Kcell (701) |"},
+        {"8 10 7 846 212 34 56", "+78462123456",
          "Казахстан 7, Россия 7 | Самара [846] | | Иван (8 (846) 212-34-56)"},
         // A shared calling code: 1 876 is Jamaica, the rest of 1 the USA.
-        {"+1 876 555 0123", "18765550123", "Ямайка 1 876 | | Digicel (876555) |"},
-        {"810 1 876 999 0123", "18769990123", "Ямайка 1 876 | | |"},
-        {"+1 212 555 0123", "12125550123", "США 1 | | Verizon (2125) |"},
-        {"001 242 300 0000", "12423000000", "Багамы 1 242 | | |"},
-        {"+44 1481 712345", "441481712345", "Гернси 44 1481 | | Sure (14817) |"},
-        {"+44 20 7946 0000", "442079460000", "Великобритания 44 | | |"},
-        {"+49 30 1234567", "49301234567", "Германия 49 | | |"},
+        {"+1 876 555 0123", "+18765550123", "Ямайка 1 876 | | Digicel (876555) |"},
+        {"810 1 876 999 0123", "+18769990123", "Ямайка 1 876 | | |"},
+        {"+1 212 555 0123", "+12125550123", "США 1 | | Verizon (2125) |"},
+        {"001 242 300 0000", "+12423000000", "Багамы 1 242 | | |"},
+        {"+44 1481 712345", "+441481712345", "Гернси 44 1481 | | Sure (14817) |"},
+        {"+44 20 7946 0000", "+442079460000", "Великобритания 44 | | |"},
+        {"+49 30 1234567", "+49301234567", "Германия 49 | | |"},
         // A number of no country: only an acquaintance can own it.
-        {"+380 44 123 4567", "380441234567", " | | |"},
+        {"+380 44 123 4567", "+380441234567", " | | |"},
+        // Seven to nine digits are a local number: no country, town or operator.
         {"212-34-56", "2123456", " | | | Тётя (212-34-56)"},
+        {"2 123 456", "2123456", " | | | Тётя (212-34-56)"},
+        {"8 846 21 23 4", "884621234", " | | |"},
         // Not telephone numbers: a name, codes, too few digits, other characters.
         {"Самара", "", ""},
         {"846", "", ""},
@@ -126,10 +129,11 @@ TEST(ReadPhoneNumber, TypedTextsAndTheirOwners) {
     };
     const Directory directory;
     for (const auto& c : cases) {
-        const std::optional<std::string> digits = core::ReadPhoneNumber(cp(c.typed));
-        EXPECT_EQ(digits.value_or(""), c.digits) << c.typed;
-        if (digits) {
-            EXPECT_EQ(directory.owners(*digits), c.owners) << c.typed;
+        const std::optional<core::PhoneNumber> number = core::ReadPhoneNumber(cp(c.typed));
+        const std::string read = !number ? "" : (number->local ? "" : "+") + number->digits;
+        EXPECT_EQ(read, c.number) << c.typed;
+        if (number) {
+            EXPECT_EQ(directory.owners(*number), c.owners) << c.typed;
         }
     }
 }
@@ -149,7 +153,7 @@ TEST(NumberOwners, CountriesWithBareSharedCodes) {
         {"78464123456", "Казахстан 7, Россия 7 | Сызрань [8464] | |"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(directory.owners(c.digits), c.owners) << c.digits;
+        EXPECT_EQ(directory.owners({c.digits}), c.owners) << c.digits;
 }
 
 TEST(CodePrefixLength, Cases) {
@@ -176,16 +180,16 @@ TEST(CodePrefixLength, Cases) {
 TEST(NumberOwners, ViewsInTheSearchesForm) {
     const Directory directory;
     const core::Directory& d = directory.get();
-    const core::NumberOwners samara(d, "78467621234");
+    const core::NumberOwners samara(d, {"78467621234"});
     EXPECT_EQ(outline(core::TownOwnerTree(d.shTown, samara), true),
               outline(core::SearchTown(d.shTown, cp("Безенчук")), true));
     EXPECT_EQ(outline(core::TownOwnerTree(d.shTown, samara)),
               "Самарская область\n  Безенчукский район\n    Безенчук [84676]\n");
-    const core::NumberOwners kcell(d, "77011234567");
+    const core::NumberOwners kcell(d, {"77011234567"});
     EXPECT_EQ(outline(core::MobileOwnerTree(d.shMobile, kcell), true),
               outline(core::SearchMobile(d.shMobile, cp("701")), true));
     EXPECT_EQ(outline(core::MobileOwnerTree(d.shMobile, kcell)), "Казахстан\n  Kcell (701)\n");
-    const core::NumberOwners mts(d, "79101234567");
+    const core::NumberOwners mts(d, {"79101234567"});
     EXPECT_EQ(outline(core::FriendsOwnerTree(d.shFriends, mts), true),
               outline(core::SearchFriends(d.shFriends, cp("Мама")), true));
     EXPECT_EQ(outline(core::FriendsOwnerTree(d.shFriends, mts)),

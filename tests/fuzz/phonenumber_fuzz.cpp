@@ -1,7 +1,8 @@
 // The number reader fed any bytes: it reads a telephone number exactly when
 // the text is one written out plainly (enough digits, nothing but
-// separators and a "+" in front), gives digits alone, and what it gives
-// reads back as itself with a "+" in front. The code matcher takes the
+// separators and a "+" in front), gives digits alone, takes a short number
+// without a prefix for a local one, and reads an international number back
+// as itself with a "+" in front. The code matcher takes the
 // digits of a code that begin a number and nothing else.
 
 #include "core/phonenumber.h"
@@ -53,17 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string typed;
     bool plus = false;
     const bool isNumber = plainNumber(text, typed, plus);
-    const std::optional<std::string> read = core::ReadPhoneNumber(text);
+    const std::optional<core::PhoneNumber> read = core::ReadPhoneNumber(text);
     check(read.has_value() == isNumber);
     if (read) {
-        for (char c : *read)
+        const std::string& digits = read->digits;
+        for (char c : digits)
             check(digit(c));
         // At most a "7" given, at most a prefix taken away, and the rest kept.
-        check(read->size() <= typed.size() + 1 && read->size() + 3 >= typed.size());
-        if (plus)
-            check(*read == typed);
-        if (read->size() >= core::kMinNumberDigits)
-            check(core::ReadPhoneNumber("+" + *read) == read);
+        check(digits.size() <= typed.size() + 1 && digits.size() + 3 >= typed.size());
+        const bool prefixed = typed.starts_with("00") || typed.starts_with("810");
+        check(read->local == (!plus && !prefixed && typed.size() < 10));
+        if (plus || read->local)
+            check(digits == typed);
+        if (!read->local && digits.size() >= core::kMinNumberDigits)
+            check(core::ReadPhoneNumber("+" + digits) == read);
     }
 
     // The first half a code, the second a number.
