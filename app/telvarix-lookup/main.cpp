@@ -5,8 +5,9 @@
 //   telvarix-lookup [--data DIR] number TEXT
 //   telvarix-lookup --help | --version
 //
-// Prints the tab's full view, or with TEXT the tab's search, as an indented
-// tree (rows for countries) in UTF-8; `number` prints the owners of a
+// Prints the tab's full view, or with TEXT the tab's search as the window
+// runs it (a telephone number no line holds shows its owners), as an
+// indented tree (rows for countries) in UTF-8; `number` prints the owners of a
 // telephone number, one a line. Exit status 0 when anything was shown, 1
 // when nothing was, 2 on a usage error or a TEXT that is no telephone number.
 
@@ -101,9 +102,9 @@ bool print(const core::CountryRows& rows) {
     return !rows.empty();
 }
 
-// A tab's search, printed.
-template <auto Search> bool printSearch(const core::LineHolder& holder, std::string_view pattern) {
-    return print(Search(holder, pattern));
+// A tab's search as the window runs it, printed.
+template <auto Find> bool printFound(const core::Directory& directory, std::string_view pattern) {
+    return print(Find(directory, pattern));
 }
 
 // A tab's full build, printed; its failure told as the window's reload tells it.
@@ -124,24 +125,28 @@ struct Tab {
     const char* name;
     core::LineHolder core::Directory::*holder;
     Loader load;
+    // The other file a number's owners on the tab need: the operators are
+    // filed under their countries, and the countries sharing a code are told
+    // apart by the operator.
+    Loader alsoForNumbers;
     // The country search takes the trimmed text, the tree searches the text as typed.
     bool searchesTrimmed;
-    bool (*search)(const core::LineHolder&, std::string_view);
+    bool (*search)(const core::Directory&, std::string_view);
     bool (*full)(const core::LineHolder&, const char*, core::Feedback&);
     const char* failure;
 };
 
 constexpr Tab kTabs[] = {
-    {"town", &core::Directory::shTown, &core::Directory::LoadTown, false,
-     printSearch<core::SearchTown>, printBuilt<core::BuildTownTree>, core::kTownTreeFailure},
-    {"mobile", &core::Directory::shMobile, &core::Directory::LoadMobile, false,
-     printSearch<core::SearchMobile>, printBuilt<core::BuildMobileTree>, core::kMobileTreeFailure},
-    {"country", &core::Directory::shCountry, &core::Directory::LoadCountry, true,
-     printSearch<core::SearchCountry>, printBuilt<core::BuildCountryGrid>,
-     core::kCountryGridFailure},
-    {"friends", &core::Directory::shFriends, &core::Directory::LoadFriends, false,
-     printSearch<core::SearchFriends>, printBuilt<core::BuildFriendsTree>,
-     core::kFriendsTreeFailure},
+    {"town", &core::Directory::shTown, &core::Directory::LoadTown, nullptr, false,
+     printFound<core::FindTown>, printBuilt<core::BuildTownTree>, core::kTownTreeFailure},
+    {"mobile", &core::Directory::shMobile, &core::Directory::LoadMobile,
+     &core::Directory::LoadCountry, false, printFound<core::FindMobile>,
+     printBuilt<core::BuildMobileTree>, core::kMobileTreeFailure},
+    {"country", &core::Directory::shCountry, &core::Directory::LoadCountry,
+     &core::Directory::LoadMobile, true, printFound<core::FindCountry>,
+     printBuilt<core::BuildCountryGrid>, core::kCountryGridFailure},
+    {"friends", &core::Directory::shFriends, &core::Directory::LoadFriends, nullptr, false,
+     printFound<core::FindFriends>, printBuilt<core::BuildFriendsTree>, core::kFriendsTreeFailure},
 };
 
 const Tab* tabNamed(const char* name) {
@@ -233,12 +238,15 @@ int main(int argc, char** argv) {
         : tab->searchesTrimmed ? std::string(core::trimBlanks(*pattern).substr(0, core::kMaxLine))
                                : *pattern;
 
-    // The whole file is loaded, as the window loads it, and then searched.
+    // The whole file is loaded, as the window loads it, and then searched;
+    // for a telephone number, the file its owners need too.
     TerminalFeedback feedback;
     core::Directory directory;
-    (directory.*tab->load)(core::DataPaths(data), feedback);
-    const core::LineHolder& holder = directory.*tab->holder;
-    const bool found =
-        search ? tab->search(holder, wanted) : tab->full(holder, tab->failure, feedback);
+    const core::DataPaths paths(data);
+    (directory.*tab->load)(paths, feedback);
+    if (search && tab->alsoForNumbers && core::ReadPhoneNumber(wanted))
+        (directory.*tab->alsoForNumbers)(paths, feedback);
+    const bool found = search ? tab->search(directory, wanted)
+                              : tab->full(directory.*tab->holder, tab->failure, feedback);
     return found ? 0 : 1;
 }
