@@ -217,6 +217,20 @@ private slots:
         QVERIFY(messages_.isEmpty());
     }
 
+    void numberInTheCountriesBoxShowsItsCountry() {
+        auto w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->pcMain->setCurrentIndex(2);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == w->searchcountry || focus == w->searchcountry->lineEdit());
+        type(focus, " +375 (17) 123-45-67 ");
+        press(focus, Qt::Key_Return);
+        QCOMPARE(w->StringGrid1->model()->rowCount(), 1);
+        QCOMPARE(w->StringGrid1->cell(0, 0), QString("Беларусь"));
+        QCOMPARE(w->StringGrid1->cell(1, 0), QString("375"));
+        QCOMPARE(w->searchcountry->history(), QStringList{"+375 (17) 123-45-67"});
+    }
+
     void searchesOfEachTab() {
         auto w = openWindow();
         w->searchmobil->setEditText("САМАРА");
