@@ -11,6 +11,8 @@ namespace {
 
 // town.txt holds the codes of Russia, dialled after its calling code.
 constexpr std::string_view kTownCallingCode = "7";
+// The country whose towns town.txt holds (UTF-8).
+constexpr std::string_view kTownCountry = "Россия";
 
 // Up to so many candidates are tried in turn; more go into an index.
 constexpr std::size_t kNamesTriedInTurn = 8;
@@ -118,11 +120,21 @@ const std::vector<std::size_t>& NumberOwners::countries() const {
     if (countries_)
         return *countries_;
     countries_.emplace();
-    // The operator tells which of the countries sharing a code it is.
+    // The operator tells which of the countries sharing a code it is, and
+    // failing that a town: the towns are all the town country's.
     const bool told = candidates_.size() > 1 && !operators().empty();
     for (std::size_t c = 0; c < candidates_.size(); ++c)
         if (!told || candidateHasOperator_[c])
             countries_->push_back(candidates_[c].line);
+    if (!told && countries_->size() > 1 && !towns().empty()) {
+        static const std::string townCountry = platform::utf8ToCp1251(kTownCountry);
+        std::vector<std::size_t> named;
+        for (std::size_t line : *countries_)
+            if (SameName()(fieldView(directory_.shCountry.at(line), 1), townCountry))
+                named.push_back(line);
+        if (!named.empty())
+            *countries_ = std::move(named);
+    }
     return *countries_;
 }
 
