@@ -177,26 +177,15 @@ LineFilter FriendsSearchFilter(std::string_view pattern) {
     };
 }
 
-// A code written with the digits that pick a country out of a shared one
-// ("1 876") is equal to the digits as typed together ("1876").
-bool sameCodeDigits(std::string_view code, std::string_view digits) {
-    std::size_t i = 0;
-    for (char c : code) {
-        if (c == ' ')
-            continue;
-        if (i == digits.size() || c != digits[i])
-            return false;
-        ++i;
-    }
-    return i == digits.size();
-}
-
 LineFilter CountrySearchFilter(std::string_view text) {
     std::string wanted(text.substr(0, kMaxLine));
     const bool code = digitsOnly(wanted);
     return [matcher = Matcher(wanted), wanted, code](std::string_view line) {
         std::string_view f1 = field(line, 1), f2 = field(line, 2);
-        return code ? sameCodeDigits(f2, wanted) : matcher.contains(f1) || matcher.contains(f2);
+        // A code written with the digits that pick a country out of a shared
+        // one ("1 876") is equal to the digits typed together ("1876").
+        return code ? CodePrefixLength(f2, wanted) == wanted.size()
+                    : matcher.contains(f1) || matcher.contains(f2);
     };
 }
 
