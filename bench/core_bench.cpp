@@ -2,13 +2,17 @@
 
 #include "core/datafile.h"
 #include "core/directory.h"
+#include "core/numberowners.h"
+#include "core/phonenumber.h"
 #include "core/views.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 namespace {
@@ -173,6 +177,69 @@ void BM_SearchCountry(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// A telephone number typed into each tab's box (range 0: town, mobile,
+// country, friends): the search finds nothing, the number's owners are found.
+using NumberSearch = std::function<std::size_t(const core::Directory&, std::string_view)>;
+const NumberSearch kNumberSearches[] = {
+    [](const core::Directory& d, std::string_view t) { return core::FindTown(d, t).nodeCount(); },
+    [](const core::Directory& d, std::string_view t) { return core::FindMobile(d, t).nodeCount(); },
+    [](const core::Directory& d, std::string_view t) { return core::FindCountry(d, t).size(); },
+    [](const core::Directory& d, std::string_view t) {
+        return core::FindFriends(d, t).nodeCount();
+    },
+};
+const char* const kNumberTabs[] = {"town", "mobile", "country", "friends"};
+const char* const kNumbers[] = {"+7 846 212-34-56", "8 (910) 123-45-67", "+1 876 555 0123",
+                                "+44 1481 712345", "8 8482 00-00-03"};
+
+void searchNumbers(benchmark::State& state, const core::Directory& d) {
+    const NumberSearch& search = kNumberSearches[state.range(0)];
+    std::vector<std::string> numbers;
+    for (const char* n : kNumbers)
+        numbers.push_back(platform::utf8ToCp1251(n));
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search(d, numbers[i++ % numbers.size()]));
+    state.SetLabel(kNumberTabs[state.range(0)]);
+}
+
+// The shipped files beside the benchmark, the numbers turn by turn.
+void BM_NumberSearchShipped(benchmark::State& state) {
+    setLocale();
+    Silent feedback;
+    core::Directory d;
+    d.LoadAll(platform::executableDir(), feedback);
+    searchNumbers(state, d);
+}
+
+void BM_NumberSearch(benchmark::State& state) {
+    setLocale();
+    Data data(int(state.range(1)));
+    Silent feedback;
+    core::Directory d;
+    d.LoadAll(data.dir(), feedback);
+    searchNumbers(state, d);
+    state.SetComplexityN(state.range(1));
+}
+
+// What telvarix-lookup number does once the files are loaded: every owner
+// on every tab.
+void BM_NumberOwnersShipped(benchmark::State& state) {
+    setLocale();
+    Silent feedback;
+    core::Directory d;
+    d.LoadAll(platform::executableDir(), feedback);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const core::NumberOwners owners(
+            d, *core::ReadPhoneNumber(platform::utf8ToCp1251(kNumbers[i++ % std::size(kNumbers)])));
+        benchmark::DoNotOptimize(core::CountryOwnerRows(d.shCountry, owners));
+        benchmark::DoNotOptimize(core::TownOwnerTree(d.shTown, owners));
+        benchmark::DoNotOptimize(core::MobileOwnerTree(d.shMobile, owners));
+        benchmark::DoNotOptimize(core::FriendsOwnerTree(d.shFriends, owners));
+    }
+}
+
 // The same town lines ended by LF, CR LF or a lone CR (which ends no line and
 // is dropped): reading must cost the same for each, whatever the line ends.
 void BM_ReadLineEnds(benchmark::State& state) {
@@ -216,6 +283,11 @@ BENCHMARK(BM_SearchTown)->SIZES;
 BENCHMARK(BM_SearchTownSelective)->SIZES;
 BENCHMARK(BM_SearchMobile)->SIZES;
 BENCHMARK(BM_SearchCountry)->SIZES;
+BENCHMARK(BM_NumberSearchShipped)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NumberOwnersShipped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NumberSearch)
+    ->ArgsProduct({{0, 1, 2, 3}, {1000, 10000, 100000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLineEnds)
     ->ArgsProduct({{0, 1, 2}, {300000}})
     ->ArgNames({"ends", "lines"})

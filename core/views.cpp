@@ -1,6 +1,7 @@
 #include "views.h"
 
 #include "core/datafile.h"
+#include "core/phonenumber.h"
 #include "platform/text.h"
 
 #include <functional>
@@ -59,8 +60,8 @@ private:
 // Region, second-level and entry nodes; a new group starts whenever the
 // text differs byte for byte from the line before, and a new region always
 // starts a new second-level node.
-template <typename Keep>
-ViewTree townTree(const LineHolder& holder, const Keep& keep, std::uint8_t entryImage) {
+template <typename Lines, typename Keep>
+ViewTree townTree(const Lines& holder, const Keep& keep, std::uint8_t entryImage) {
     ViewTree tree(3);
     std::string_view prev1, prev2;
     bool first = true;
@@ -85,8 +86,8 @@ ViewTree townTree(const LineHolder& holder, const Keep& keep, std::uint8_t entry
 }
 
 // Group and entry nodes (operators by city, acquaintances by group).
-template <typename Keep>
-ViewTree groupTree(const LineHolder& holder, const Keep& keep, bool filtered) {
+template <typename Lines, typename Keep>
+ViewTree groupTree(const Lines& holder, const Keep& keep, bool filtered) {
     ViewTree tree(2);
     const char* upper = platform::upperCp1251Table();
     auto sameUpper = [upper](std::string_view a, std::string_view b) {
@@ -181,7 +182,10 @@ LineFilter CountrySearchFilter(std::string_view text) {
     const bool code = digitsOnly(wanted);
     return [matcher = Matcher(wanted), wanted, code](std::string_view line) {
         std::string_view f1 = field(line, 1), f2 = field(line, 2);
-        return code ? f2 == wanted : matcher.contains(f1) || matcher.contains(f2);
+        // A code written with the digits that pick a country out of a shared
+        // one ("1 876") is equal to the digits typed together ("1876").
+        return code ? CodePrefixLength(f2, wanted) == wanted.size()
+                    : matcher.contains(f1) || matcher.contains(f2);
     };
 }
 
@@ -240,6 +244,90 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
             rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
     }
     return rows;
+}
+
+namespace {
+
+// Some lines of a holder, picked by their indices, read as the tree builds
+// read a holder.
+class PickedLines {
+public:
+    PickedLines(const LineHolder& holder, const std::vector<std::size_t>& picked)
+        : holder_(holder), picked_(picked) {}
+    std::size_t count() const { return picked_.size(); }
+    std::string_view at(std::size_t i) const { return holder_.at(picked_[i]); }
+
+private:
+    const LineHolder& holder_;
+    const std::vector<std::size_t>& picked_;
+};
+
+} // namespace
+
+ViewTree TownOwnerTree(const LineHolder& shTown, const NumberOwners& owners) {
+    ViewTree tree = townTree(PickedLines(shTown, owners.towns()), keepAll, 1);
+    tree.expandAll();
+    return tree;
+}
+
+ViewTree MobileOwnerTree(const LineHolder& shMobile, const NumberOwners& owners) {
+    ViewTree tree = groupTree(PickedLines(shMobile, owners.operators()), keepAll, true);
+    tree.expandAll();
+    return tree;
+}
+
+CountryRows CountryOwnerRows(const LineHolder& shCountry, const NumberOwners& owners) {
+    CountryRows rows;
+    for (std::size_t i : owners.countries()) {
+        const std::string_view line = shCountry.at(i);
+        rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
+    }
+    return rows;
+}
+
+ViewTree FriendsOwnerTree(const LineHolder& shFriends, const NumberOwners& owners) {
+    ViewTree tree = groupTree(PickedLines(shFriends, owners.friends()), keepAll, true);
+    tree.expandAll();
+    return tree;
+}
+
+namespace {
+
+// What a search found, or, when it found nothing and the text is a
+// telephone number, what `owner` builds for the number's owners.
+template <typename View, typename Owner>
+View foundOrOwner(View found, const Directory& directory, std::string_view text, Owner owner) {
+    if (!found.empty())
+        return found;
+    std::optional<PhoneNumber> number = ReadPhoneNumber(text);
+    if (!number)
+        return found;
+    return owner(NumberOwners(directory, std::move(*number)));
+}
+
+} // namespace
+
+ViewTree FindTown(const Directory& directory, std::string_view pattern) {
+    return foundOrOwner(SearchTown(directory.shTown, pattern), directory, pattern,
+                        [&](const NumberOwners& o) { return TownOwnerTree(directory.shTown, o); });
+}
+
+ViewTree FindMobile(const Directory& directory, std::string_view pattern) {
+    return foundOrOwner(
+        SearchMobile(directory.shMobile, pattern), directory, pattern,
+        [&](const NumberOwners& o) { return MobileOwnerTree(directory.shMobile, o); });
+}
+
+CountryRows FindCountry(const Directory& directory, std::string_view text) {
+    return foundOrOwner(
+        SearchCountry(directory.shCountry, text), directory, text,
+        [&](const NumberOwners& o) { return CountryOwnerRows(directory.shCountry, o); });
+}
+
+ViewTree FindFriends(const Directory& directory, std::string_view pattern) {
+    return foundOrOwner(
+        SearchFriends(directory.shFriends, pattern), directory, pattern,
+        [&](const NumberOwners& o) { return FriendsOwnerTree(directory.shFriends, o); });
 }
 
 void Reload(Directory& directory, const DataPaths& paths, Feedback& feedback, ViewSink& views) {

@@ -6,6 +6,7 @@
 #include "core/directory.h"
 #include "core/feedback.h"
 #include "core/lineholder.h"
+#include "core/numberowners.h"
 #include "core/viewtree.h"
 
 #include <optional>
@@ -42,6 +43,22 @@ ViewTree SearchTown(const LineHolder& shTown, std::string_view pattern);
 ViewTree SearchMobile(const LineHolder& shMobile, std::string_view pattern);
 ViewTree SearchFriends(const LineHolder& shFriends, std::string_view pattern);
 CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text);
+
+// The owners of a telephone number in the form of each tab's search: the
+// town under its region and second level, the operator under its country,
+// the country's row, the acquaintance under the group.
+ViewTree TownOwnerTree(const LineHolder& shTown, const NumberOwners& owners);
+ViewTree MobileOwnerTree(const LineHolder& shMobile, const NumberOwners& owners);
+CountryRows CountryOwnerRows(const LineHolder& shCountry, const NumberOwners& owners);
+ViewTree FriendsOwnerTree(const LineHolder& shFriends, const NumberOwners& owners);
+
+// The searches of the window's tabs: the search above, and when it finds
+// nothing and its text is a telephone number (ReadPhoneNumber), the owners
+// of the number instead. They take the text as the search above takes it.
+ViewTree FindTown(const Directory& directory, std::string_view pattern);
+ViewTree FindMobile(const Directory& directory, std::string_view pattern);
+CountryRows FindCountry(const Directory& directory, std::string_view text);
+ViewTree FindFriends(const Directory& directory, std::string_view pattern);
 
 // Where the views go.
 class ViewSink {

@@ -398,22 +398,22 @@ std::optional<TfrmMain::SearchText> TfrmMain::startSearch(HistoryBox* box, std::
 
 void TfrmMain::btnFindTownClick() {
     if (const auto text = startSearch(search))
-        Tree->showTree(core::SearchTown(directory_.shTown, text->typed));
+        Tree->showTree(core::FindTown(directory_, text->typed));
 }
 
 void TfrmMain::btnFindMobilClick() {
     if (const auto text = startSearch(searchmobil))
-        Treemobil->showTree(core::SearchMobile(directory_.shMobile, text->typed));
+        Treemobil->showTree(core::FindMobile(directory_, text->typed));
 }
 
 void TfrmMain::btnFindFriendsClick() {
     if (const auto text = startSearch(cbFindFriends))
-        treeFriends->showTree(core::SearchFriends(directory_.shFriends, text->typed));
+        treeFriends->showTree(core::FindFriends(directory_, text->typed));
 }
 
 void TfrmMain::btnFindCountryClick() {
     if (const auto text = startSearch(searchcountry, core::kMaxLine))
-        StringGrid1->showRows(core::SearchCountry(directory_.shCountry, text->trimmed));
+        StringGrid1->showRows(core::FindCountry(directory_, text->trimmed));
 }
 
 void TfrmMain::pcMainChange() {

@@ -2,14 +2,19 @@
 // and searches as the program's tabs.
 //
 //   telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT]
+//   telvarix-lookup [--data DIR] number TEXT
 //   telvarix-lookup --help | --version
 //
-// Prints the tab's full view, or with TEXT the tab's search, as an indented
-// tree (rows for countries) in UTF-8. Exit status 0 when anything was
-// shown, 1 when nothing was, 2 on a usage error.
+// Prints the tab's full view, or with TEXT the tab's search as the window
+// runs it (a telephone number no line holds shows its owners), as an
+// indented tree (rows for countries) in UTF-8; `number` prints the owners of a
+// telephone number, one a line. Exit status 0 when anything was shown, 1
+// when nothing was, 2 on a usage error or a TEXT that is no telephone number.
 
 #include "core/datafile.h"
 #include "core/directory.h"
+#include "core/numberowners.h"
+#include "core/phonenumber.h"
 #include "core/views.h"
 #include "platform/arenas.h"
 #include "platform/commandline.h"
@@ -74,6 +79,17 @@ bool print(const core::ViewTree& tree) {
     return !tree.empty();
 }
 
+// The entries of a tree alone, its deepest level, one a line.
+bool printEntries(const core::ViewTree& tree) {
+    Printer out(stdout);
+    for (const core::ViewNode& node : tree.level(tree.depth() - 1)) {
+        out.text(tree.text(node));
+        out.raw("\n");
+    }
+    out.flush();
+    return !tree.empty();
+}
+
 bool print(const core::CountryRows& rows) {
     Printer out(stdout);
     for (const auto& row : rows) {
@@ -86,9 +102,9 @@ bool print(const core::CountryRows& rows) {
     return !rows.empty();
 }
 
-// A tab's search, printed.
-template <auto Search> bool printSearch(const core::LineHolder& holder, std::string_view pattern) {
-    return print(Search(holder, pattern));
+// A tab's search as the window runs it, printed.
+template <auto Find> bool printFound(const core::Directory& directory, std::string_view pattern) {
+    return print(Find(directory, pattern));
 }
 
 // A tab's full build, printed; its failure told as the window's reload tells it.
@@ -109,24 +125,28 @@ struct Tab {
     const char* name;
     core::LineHolder core::Directory::*holder;
     Loader load;
+    // The other file a number's owners on the tab need: the operators are
+    // filed under their countries, and the countries sharing a code are told
+    // apart by the operator.
+    Loader alsoForNumbers;
     // The country search takes the trimmed text, the tree searches the text as typed.
     bool searchesTrimmed;
-    bool (*search)(const core::LineHolder&, std::string_view);
+    bool (*search)(const core::Directory&, std::string_view);
     bool (*full)(const core::LineHolder&, const char*, core::Feedback&);
     const char* failure;
 };
 
 constexpr Tab kTabs[] = {
-    {"town", &core::Directory::shTown, &core::Directory::LoadTown, false,
-     printSearch<core::SearchTown>, printBuilt<core::BuildTownTree>, core::kTownTreeFailure},
-    {"mobile", &core::Directory::shMobile, &core::Directory::LoadMobile, false,
-     printSearch<core::SearchMobile>, printBuilt<core::BuildMobileTree>, core::kMobileTreeFailure},
-    {"country", &core::Directory::shCountry, &core::Directory::LoadCountry, true,
-     printSearch<core::SearchCountry>, printBuilt<core::BuildCountryGrid>,
-     core::kCountryGridFailure},
-    {"friends", &core::Directory::shFriends, &core::Directory::LoadFriends, false,
-     printSearch<core::SearchFriends>, printBuilt<core::BuildFriendsTree>,
-     core::kFriendsTreeFailure},
+    {"town", &core::Directory::shTown, &core::Directory::LoadTown, nullptr, false,
+     printFound<core::FindTown>, printBuilt<core::BuildTownTree>, core::kTownTreeFailure},
+    {"mobile", &core::Directory::shMobile, &core::Directory::LoadMobile,
+     &core::Directory::LoadCountry, false, printFound<core::FindMobile>,
+     printBuilt<core::BuildMobileTree>, core::kMobileTreeFailure},
+    {"country", &core::Directory::shCountry, &core::Directory::LoadCountry,
+     &core::Directory::LoadMobile, true, printFound<core::FindCountry>,
+     printBuilt<core::BuildCountryGrid>, core::kCountryGridFailure},
+    {"friends", &core::Directory::shFriends, &core::Directory::LoadFriends, nullptr, false,
+     printFound<core::FindFriends>, printBuilt<core::BuildFriendsTree>, core::kFriendsTreeFailure},
 };
 
 const Tab* tabNamed(const char* name) {
@@ -136,8 +156,29 @@ const Tab* tabNamed(const char* name) {
     return nullptr;
 }
 
+// The owners of the number on every tab, in the order of the tabs, the
+// country first: each owner on a line of its own, as its tab shows it.
+int printOwners(const std::string& text, const platform::DataFolder& data) {
+    std::optional<core::PhoneNumber> number = core::ReadPhoneNumber(text);
+    if (!number) {
+        std::fprintf(stderr, "telvarix-lookup: «%s» — не номер телефона\n",
+                     platform::cp1251ToUtf8(text).c_str());
+        return 2;
+    }
+    TerminalFeedback feedback;
+    core::Directory directory;
+    directory.LoadAll(core::DataPaths(data), feedback);
+    const core::NumberOwners owners(directory, std::move(*number));
+    bool found = print(core::CountryOwnerRows(directory.shCountry, owners));
+    found = printEntries(core::TownOwnerTree(directory.shTown, owners)) || found;
+    found = printEntries(core::MobileOwnerTree(directory.shMobile, owners)) || found;
+    found = printEntries(core::FriendsOwnerTree(directory.shFriends, owners)) || found;
+    return found ? 0 : 1;
+}
+
 constexpr std::string_view kHelp =
     "Использование: telvarix-lookup [--data ПАПКА] town|mobile|country|friends [ТЕКСТ]\n"
+    "               telvarix-lookup [--data ПАПКА] number НОМЕР\n"
     "Справочник телефонных кодов в терминале: вся вкладка или, с ТЕКСТОМ, её поиск,\n"
     "деревом с отступами (страны — строками через табуляцию) в UTF-8.\n"
     "\n"
@@ -145,6 +186,9 @@ constexpr std::string_view kHelp =
     "  mobile         префиксы операторов мобильной связи (mobile.txt)\n"
     "  country        международные коды стран мира (country.txt)\n"
     "  friends        ваш список знакомых (friends.txt)\n"
+    "  number         чей это номер: страна с кодом, город, оператор и знакомый,\n"
+    "                 каждый своей строкой; НОМЕР пишите как угодно: +7 846 212-34-56,\n"
+    "                 8 (846) 212-34-56, 00 1 876 555 0123, 810 44 20 7946 0000\n"
     "  --data ПАПКА   читать файлы только из ПАПКИ; без него — там же, где окно:\n"
     "                 рядом с программой, а у установленной — ваши копии из\n"
     "                 $XDG_DATA_HOME/telvarix, прочие из <префикс>/share/telvarix\n"
@@ -152,11 +196,11 @@ constexpr std::string_view kHelp =
     "  --version      показать версию и выйти\n"
     "\n"
     "Код выхода: 0, когда что-то показано, 1, когда ничего не найдено,\n"
-    "2 при ошибке в командной строке.\n";
+    "2 при ошибке в командной строке или когда НОМЕР — не номер телефона.\n";
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT]\n");
+    std::fprintf(stderr, "usage: telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT] "
+                         "| number TEXT\n");
     return 2;
 }
 
@@ -177,6 +221,11 @@ int main(int argc, char** argv) {
     }
     if (arg >= argc || argc - arg > 2)
         return usage();
+    if (std::strcmp(argv[arg], "number") == 0) {
+        if (arg + 1 >= argc)
+            return usage();
+        return printOwners(platform::utf8ToCp1251(argv[arg + 1]), data);
+    }
     const Tab* tab = tabNamed(argv[arg]);
     if (!tab)
         return usage();
@@ -189,12 +238,15 @@ int main(int argc, char** argv) {
         : tab->searchesTrimmed ? std::string(core::trimBlanks(*pattern).substr(0, core::kMaxLine))
                                : *pattern;
 
-    // The whole file is loaded, as the window loads it, and then searched.
+    // The whole file is loaded, as the window loads it, and then searched;
+    // for a telephone number, the file its owners need too.
     TerminalFeedback feedback;
     core::Directory directory;
-    (directory.*tab->load)(core::DataPaths(data), feedback);
-    const core::LineHolder& holder = directory.*tab->holder;
-    const bool found =
-        search ? tab->search(holder, wanted) : tab->full(holder, tab->failure, feedback);
+    const core::DataPaths paths(data);
+    (directory.*tab->load)(paths, feedback);
+    if (search && tab->alsoForNumbers && core::ReadPhoneNumber(wanted))
+        (directory.*tab->alsoForNumbers)(paths, feedback);
+    const bool found = search ? tab->search(directory, wanted)
+                              : tab->full(directory.*tab->holder, tab->failure, feedback);
     return found ? 0 : 1;
 }

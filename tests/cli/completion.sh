@@ -30,15 +30,18 @@ while IFS='|' read -r line want; do
         failed=1
     fi
 done <<'CASES'
-telvarix-lookup |country friends mobile town
+telvarix-lookup |country friends mobile number town
 telvarix-lookup m|mobile
 telvarix-lookup c|country
 telvarix-lookup x|
+telvarix-lookup n|number
+telvarix-lookup number |
+telvarix-lookup number +7|
 telvarix-lookup -|--data --help --version
 telvarix-lookup --d|--data
 telvarix-lookup --data |alpha also beta
 telvarix-lookup --data al|alpha also
-telvarix-lookup --data alpha |country friends mobile town
+telvarix-lookup --data alpha |country friends mobile number town
 telvarix-lookup --data alpha f|friends
 telvarix-lookup --data alpha -|
 telvarix-lookup town |

@@ -81,15 +81,24 @@ TEST(SearchFriends, NameOrNumber) {
 }
 
 TEST(SearchCountry, Cases) {
-    auto h = fixture::holderOf(
-        {"Россия#7", "Казахстан#7", "Беларусь#375", "Эстония#372", "Острова#+7", "Антарктида#"});
+    auto h = fixture::holderOf({"Россия#7", "Казахстан#7", "Беларусь#375", "Эстония#372",
+                                "Острова#+7", "Антарктида#", "США#1", "Ямайка#1 876",
+                                "Ямайка#1 658", "Гернси#44 1481"});
     struct Case {
         std::string text;
         std::vector<std::string> want;
     } cases[] = {
         {"7", {"Россия", "Казахстан"}}, // digits only: the code exactly
         {"37", {}},
-        {"+7", {"Острова"}}, // otherwise containment
+        {"1", {"США"}},       // not the countries whose code only begins with 1
+        {"1876", {"Ямайка"}}, // the code's digits, blanks aside
+        {"187", {}},
+        {"18765", {}},
+        {"441481", {"Гернси"}},
+        {"1 876", {"Ямайка"}}, // a blank makes it text: containment
+        {"1 8", {"Ямайка"}},
+        {"Ямайка", {"Ямайка", "Ямайка"}}, // one row for each of its codes
+        {"+7", {"Острова"}},              // otherwise containment
         {"бел", {"Беларусь"}},
         {"ОСТ", {"Острова"}},
         {"--", {"Антарктида"}},

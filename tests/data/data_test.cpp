@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <list>
 #include <map>
 #include <optional>
 #include <phonenumbers/geocoding/phonenumber_offline_geocoder.h>
@@ -69,6 +70,15 @@ bool digitsOnly(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A calling code, and for a country sharing it, a blank and the digits that
+// pick the country out ("1 876").
+bool dialledCode(std::string_view text) {
+    std::size_t blank = text.find(' ');
+    if (blank == std::string_view::npos)
+        return digitsOnly(text);
+    return digitsOnly(text.substr(0, blank)) && digitsOnly(text.substr(blank + 1));
+}
+
 // ---------------------------------------------------------------- every file
 
 struct DataFile {
@@ -77,6 +87,7 @@ struct DataFile {
     void (core::Directory::*load)(const core::DataPaths&, core::Feedback&);
     int fields;    // fields every record has, and no more
     int codeField; // the field of digits only; 0 for none
+    bool (*codeShape)(std::string_view) = digitsOnly;
 };
 
 void PrintTo(const DataFile& file, std::ostream* out) {
@@ -86,7 +97,8 @@ void PrintTo(const DataFile& file, std::ostream* out) {
 const DataFile kFiles[] = {
     {core::kTownFile, &core::Directory::shTown, &core::Directory::LoadTown, 4, 4},
     {core::kMobileFile, &core::Directory::shMobile, &core::Directory::LoadMobile, 3, 3},
-    {core::kCountryFile, &core::Directory::shCountry, &core::Directory::LoadCountry, 2, 2},
+    {core::kCountryFile, &core::Directory::shCountry, &core::Directory::LoadCountry, 2, 2,
+     dialledCode},
     {core::kFriendsFile, &core::Directory::shFriends, &core::Directory::LoadFriends, 3, 0},
 };
 
@@ -128,7 +140,7 @@ TEST_P(DataFileTest, RecordsHaveTheirFields) {
         }
         ASSERT_EQ(core::GetField(line, file.fields + 1), "--") << "extra field: " << shown(line);
         if (file.codeField != 0) {
-            ASSERT_TRUE(digitsOnly(core::fieldView(line, file.codeField))) << shown(line);
+            ASSERT_TRUE(file.codeShape(core::fieldView(line, file.codeField))) << shown(line);
         }
     }
 }
@@ -192,17 +204,120 @@ TEST_F(LoadedData, EveryGroupIsOneNode) {
     }
 }
 
-TEST_F(LoadedData, EverySupportedRegionHasItsCallingCode) {
+std::string cp(const char* utf8) {
+    return platform::utf8ToCp1251(utf8);
+}
+
+std::set<std::string> fieldValues(const core::LineHolder& holder, int n) {
+    std::set<std::string> values;
+    for (const std::string& line : heldLines(holder))
+        values.insert(core::GetField(line, n));
+    return values;
+}
+
+// A valid number of the calling code whose national number begins with the
+// digits: the digits, then one digit and another repeated, over the lengths
+// numbers have.
+std::optional<PhoneNumber> numberBeginning(int callingCode, const std::string& digits) {
+    const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
+    for (std::size_t length = std::max<std::size_t>(digits.size(), 4); length <= 15; ++length)
+        for (char a = '0'; a <= '9'; ++a)
+            for (char d = '0'; d <= '9'; ++d) {
+                std::string national = digits;
+                if (national.size() < length)
+                    national += a;
+                national.resize(length, d);
+                PhoneNumber number;
+                number.set_country_code(callingCode);
+                number.set_national_number(std::stoull(national));
+                if (national[0] == '0')
+                    number.set_italian_leading_zero(true);
+                if (util.IsValidNumber(number))
+                    return number;
+            }
+    // Narrow patterns (Anguilla's "264 292 ...") are missed by filling: the
+    // example numbers of the code's countries stand in.
+    std::list<std::string> regions;
+    util.GetRegionCodesForCountryCallingCode(callingCode, &regions);
+    for (const std::string& region : regions)
+        for (auto type : {PhoneNumberUtil::FIXED_LINE, PhoneNumberUtil::MOBILE}) {
+            PhoneNumber example;
+            std::string national;
+            if (util.GetExampleNumberForType(region, type, &example)) {
+                util.GetNationalSignificantNumber(example, &national);
+                if (national.starts_with(digits))
+                    return example;
+            }
+        }
+    return std::nullopt;
+}
+
+TEST_F(LoadedData, EveryCallingCodeHasItsCountries) {
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
     std::set<std::string> regions;
     util.GetSupportedRegions(&regions);
-    std::multiset<std::string> expected;
+    std::set<std::string> expected, codes;
     for (const std::string& region : regions)
         expected.insert(std::to_string(util.GetCountryCodeForRegion(region)));
-    std::multiset<std::string> codes;
-    for (const std::string& line : heldLines(directory.shCountry))
-        codes.insert(core::GetField(line, 2));
+    for (const std::string& code : fieldValues(directory.shCountry, 2))
+        codes.insert(code.substr(0, code.find(' ')));
     EXPECT_EQ(codes, expected);
+}
+
+// The digits after a shared code begin numbers of a country other than the
+// code's main one; the rows show what a caller dials.
+TEST_F(LoadedData, SharedCodesNameTheDigitsThatPickTheCountry) {
+    const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
+    for (const std::string& line : heldLines(directory.shCountry)) {
+        std::string code = core::GetField(line, 2);
+        std::size_t blank = code.find(' ');
+        if (blank == std::string::npos)
+            continue;
+        int callingCode = std::stoi(code.substr(0, blank));
+        auto number = numberBeginning(callingCode, code.substr(blank + 1));
+        ASSERT_TRUE(number) << "no valid number: " << shown(line);
+        std::string region, main;
+        util.GetRegionCodeForNumber(*number, &region);
+        util.GetRegionCodeForCountryCode(callingCode, &main);
+        EXPECT_NE(region, main) << shown(line);
+    }
+    const std::vector<std::string> held = heldLines(directory.shCountry);
+    const std::set<std::string> rows(held.begin(), held.end());
+    for (const char* row : {"Ямайка#1 876", "Багамы#1 242", "Гернси#44 1481",
+                            "Аландские острова#358 18", "Германия#49", "Казахстан#7", "Россия#7",
+                            "США (Соединенные Штаты Америки)#1", "Канада#1"})
+        EXPECT_TRUE(rows.count(cp(row))) << row;
+    EXPECT_FALSE(rows.count(cp("Ямайка#1")));
+}
+
+// The operators tab groups by country: each group is a row of the country
+// tab, spelt alike, but for the networks of no country.
+TEST_F(LoadedData, MobileCountriesAreSpeltAsInTheCountryFile) {
+    std::set<std::string> countries = fieldValues(directory.shCountry, 1);
+    for (const std::string& group : fieldValues(directory.shMobile, 1)) {
+        if (shown(group).find("(+88") != std::string::npos)
+            continue;
+        EXPECT_TRUE(countries.count(group)) << shown(group);
+    }
+    for (const char* name :
+         {"Россия", "Великобритания (Соединенное Королевство)", "США (Соединенные Штаты Америки)",
+          "ОАЭ (Объединенные Арабские Эмираты)", "ЮАР (Южно-Африканская Республика)"})
+        EXPECT_TRUE(countries.count(cp(name))) << name;
+}
+
+TEST_F(LoadedData, RussianOperatorsGoByTheirNames) {
+    std::set<std::string> operators;
+    for (const std::string& line : heldLines(directory.shMobile))
+        if (core::GetField(line, 1) == cp("Россия"))
+            operators.insert(shown(core::GetField(line, 2)));
+    for (const char* name : {"МТС", "МегаФон", "Билайн", "Т2 (Tele2)"})
+        EXPECT_TRUE(operators.count(name)) << name;
+    for (const char* name : {"MTS", "Tele2"})
+        EXPECT_FALSE(operators.count(name)) << name;
+    for (const std::string& name : operators)
+        EXPECT_FALSE(name.starts_with("ООО ") || name.starts_with("ЗАО ") ||
+                     name.starts_with("ОАО ") || name.starts_with("АО "))
+            << name;
 }
 
 // A valid ten-digit +7 number of the given type that begins with the digits:
@@ -353,13 +468,79 @@ const Correction kCorrectedZones[] = {
     {"496", "г. Москва", "Московская обл."},
 };
 
-std::string libraryRegion(const PhoneNumberOfflineGeocoder& geocoder, const std::string& code,
-                          const PhoneNumber& number) {
+// Zones that serve a second subject besides the one the geocoder gives.
+const Correction kSharedZones[] = {
+    {"495", "г. Москва", "Московская обл."},
+    {"498", "Московская обл.", "г. Москва"},
+    {"818", "Архангельская обл.", "Ненецкий АО"},
+};
+
+std::vector<std::string> libraryRegions(const PhoneNumberOfflineGeocoder& geocoder,
+                                        const std::string& code, const PhoneNumber& number) {
     std::string region = geocoder.GetDescriptionForNumber(number, icu::Locale("ru"));
     for (const Correction& c : kCorrectedZones)
         if (code.starts_with(c.zone) && regionsAgree(fromUtf8(region), fromUtf8(c.wrong)))
-            return c.right;
-    return region;
+            region = c.right;
+    std::vector<std::string> regions = {region};
+    for (const Correction& c : kSharedZones)
+        if (code.starts_with(c.zone) && regionsAgree(fromUtf8(region), fromUtf8(c.wrong)))
+            regions.push_back(c.right);
+    return regions;
+}
+
+// Towns of our own table and of the imported area-code table, with their
+// region as the file names it: the federal subject's official name.
+TEST_F(LoadedData, TownsOfBothTables) {
+    const std::vector<std::string> lines = heldLines(directory.shTown);
+    struct Town {
+        const char* region;
+        const char* town;
+        const char* code;
+    } towns[] = {
+        {"Самарская область", "Тольятти", "8482"},
+        {"Республика Крым", "Симферополь", "3652"},
+        {"Москва", "Москва", "495"},
+        {"Волгоградская область", "Волгоград", "8442"},
+        {"Самарская область", "Безенчук", "84676"},
+        {"Ненецкий автономный округ", "Нарьян-Мар", "81853"},
+        {"Ивановская область", "Кинешма", "49331"},
+        {"Удмуртская Республика", "Ижевск", "3412"},
+        {"Кемеровская область — Кузбасс", "Новокузнецк", "3843"},
+        {"Московская область", "Люберцы (номера 50…, 55…)", "495"},
+        {"Московская область", "Клин (номера 24…)", "496"},
+    };
+    for (const Town& t : towns) {
+        auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return core::GetField(line, 1) == cp(t.region) &&
+                   core::GetField(line, 3) == cp(t.town) && core::GetField(line, 4) == t.code;
+        });
+        EXPECT_TRUE(found != lines.end()) << t.region << " " << t.town << " " << t.code;
+    }
+    EXPECT_GE(lines.size(), 2000u);
+}
+
+TEST_F(LoadedData, NoTownIsAPlaceholder) {
+    for (const std::string& line : heldLines(directory.shTown)) {
+        std::string text = shown(line);
+        EXPECT_EQ(text.find("код зоны"), std::string::npos) << text;
+        EXPECT_NE(core::GetField(line, 3), "--") << text;
+    }
+}
+
+// Every subject that the region table names has its towns, under no other name.
+TEST_F(LoadedData, EveryFederalSubjectHasItsTowns) {
+    std::ifstream table(TELVARIX_SOURCE_DIR "/tools/data/ru-regions.tsv");
+    ASSERT_TRUE(table);
+    std::set<std::string> subjects;
+    for (std::string line; std::getline(table, line);) {
+        std::size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos)
+            continue;
+        std::string name = line.substr(tab + 1);
+        if (name != "-" && name != "*")
+            subjects.insert(platform::utf8ToCp1251(name));
+    }
+    EXPECT_EQ(fieldValues(directory.shTown, 1), subjects);
 }
 
 TEST_F(LoadedData, TownRegionsAgreeWithTheGeocoder) {
@@ -369,10 +550,12 @@ TEST_F(LoadedData, TownRegionsAgreeWithTheGeocoder) {
         auto number = plusSevenNumber(
             code, {PhoneNumberUtil::FIXED_LINE, PhoneNumberUtil::FIXED_LINE_OR_MOBILE});
         ASSERT_TRUE(number) << "no valid number with the code: " << shown(line);
-        std::string library = libraryRegion(geocoder, code, *number);
+        std::vector<std::string> library = libraryRegions(geocoder, code, *number);
         icu::UnicodeString region = fromUtf8(shown(core::GetField(line, 1)));
-        EXPECT_TRUE(regionsAgree(region, fromUtf8(library)))
-            << shown(line) << " / region by the geocoder: " << library;
+        EXPECT_TRUE(
+            std::any_of(library.begin(), library.end(),
+                        [&](const std::string& r) { return regionsAgree(region, fromUtf8(r)); }))
+            << shown(line) << " / region by the geocoder: " << library.front();
     }
 }
 

@@ -376,6 +376,42 @@ private slots:
         QVERIFY(messages_.isEmpty());
     }
 
+    void numberInTheCitiesBoxShowsItsTown() {
+        auto w = openWindow();
+        HistoryBox* box = w->search;
+        box->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == box || focus == box->lineEdit());
+        // No line holds the text; the number's longest town code does.
+        type(focus, "8 (8464) 12-34-56");
+        press(focus, Qt::Key_Return);
+        QCOMPARE(texts(w->Tree->model()),
+                 (QStringList{"Самарская область", "  Сызранский район", "    Сызрань [8464]"}));
+        QVERIFY(w->Tree->isExpanded(w->Tree->model()->index(0, 0)));
+        QCOMPARE(box->history(), QStringList{"8 (8464) 12-34-56"});
+        // A number no town owns shows what a search that finds nothing shows.
+        box->lineEdit()->clear();
+        type(focus, "+375 17 123-45-67");
+        press(focus, Qt::Key_Return);
+        QCOMPARE(w->Tree->model()->rowCount(), 0);
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void numberInTheCountriesBoxShowsItsCountry() {
+        auto w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->pcMain->setCurrentIndex(2);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == w->searchcountry || focus == w->searchcountry->lineEdit());
+        type(focus, " +375 (17) 123-45-67 ");
+        press(focus, Qt::Key_Return);
+        QCOMPARE(w->StringGrid1->model()->rowCount(), 1);
+        QCOMPARE(w->StringGrid1->cell(0, 0), QString("Беларусь"));
+        QCOMPARE(w->StringGrid1->cell(1, 0), QString("375"));
+        QCOMPARE(w->searchcountry->history(), QStringList{"+375 (17) 123-45-67"});
+    }
+
     void searchesOfEachTab() {
         auto w = openWindow();
         w->searchmobil->setEditText("САМАРА");

@@ -6,9 +6,21 @@
 // region the data file stands for (the area code's region for the split
 // North American files, else the calling code's main region).
 // Usage: java PhoneData <jar> [regex of data file names, e.g. 7_(ru|en)]
+//
+// With --members instead of a jar it prints, for every region that shares its
+// calling code with others and is not the code's main region, the digits after
+// the code that may pick it out, and the regions of the valid numbers that
+// begin with them:
+//   calling code, region, digits, regions, "landline" or "other"
+// The digits come from the region's leading digits where they are a plain
+// list ("658|876", "528[89]"), else from the fixed digits its landline
+// numbers begin with ("1481" for Guernsey); an empty list means none.
 
 import com.google.i18n.phonenumbers.PhoneNumberUtil;
+import com.google.i18n.phonenumbers.Phonemetadata.PhoneMetadata;
 import com.google.i18n.phonenumbers.Phonenumber.PhoneNumber;
+import java.lang.reflect.Method;
+import java.util.ArrayList;
 import com.google.i18n.phonenumbers.prefixmapper.PhonePrefixMap;
 import java.io.FileDescriptor;
 import java.io.FileOutputStream;
@@ -51,6 +63,13 @@ public class PhoneData {
         return found;
     }
 
+    // Whether a landline number of the region may begin with the digits: the
+    // landline pattern matches them or runs out of input while still matching.
+    private static boolean landline(PhoneMetadata m, String national) {
+        Matcher fixed = Pattern.compile(m.getFixedLine().getNationalNumberPattern()).matcher(national);
+        return fixed.matches() || fixed.hitEnd();
+    }
+
     private static String regionsOfPrefix(int cc, String digits) {
         List<String> regions = util.getRegionCodesForCountryCode(cc);
         if (regions.size() == 1)
@@ -68,7 +87,88 @@ public class PhoneData {
         return util.getRegionCodeForCountryCode(cc);
     }
 
+    // "8001|8[024]9" as [8001, 809, 829, 849]; null for anything but
+    // alternatives of digits and digit classes.
+    private static List<String> expand(String pattern) {
+        List<String> out = new ArrayList<>();
+        for (String alternative : pattern.split("\\|", -1)) {
+            List<String> partial = new ArrayList<>();
+            partial.add("");
+            for (int i = 0; i < alternative.length(); ++i) {
+                char c = alternative.charAt(i);
+                String choices;
+                if (Character.isDigit(c)) {
+                    choices = String.valueOf(c);
+                } else if (c == '[') {
+                    int end = alternative.indexOf(']', i);
+                    if (end < 0)
+                        return null;
+                    StringBuilder b = new StringBuilder();
+                    String set = alternative.substring(i + 1, end);
+                    for (int j = 0; j < set.length(); ++j) {
+                        if (j + 2 < set.length() && set.charAt(j + 1) == '-') {
+                            for (char d = set.charAt(j); d <= set.charAt(j + 2); ++d)
+                                b.append(d);
+                            j += 2;
+                        } else if (Character.isDigit(set.charAt(j))) {
+                            b.append(set.charAt(j));
+                        } else {
+                            return null;
+                        }
+                    }
+                    choices = b.toString();
+                    i = end;
+                } else {
+                    return null;
+                }
+                List<String> next = new ArrayList<>();
+                for (String p : partial)
+                    for (char d : choices.toCharArray())
+                        next.add(p + d);
+                partial = next;
+            }
+            if (partial.size() == 1 && partial.get(0).isEmpty())
+                return null;
+            out.addAll(partial);
+        }
+        return out;
+    }
+
+    private static void members(PrintStream out) throws Exception {
+        Method metadata = PhoneNumberUtil.class.getDeclaredMethod("getMetadataForRegion", String.class);
+        metadata.setAccessible(true);
+        for (String region : new TreeSet<>(util.getSupportedRegions())) {
+            PhoneMetadata m = (PhoneMetadata) metadata.invoke(util, region);
+            int cc = m.getCountryCode();
+            if (util.getRegionCodesForCountryCode(cc).size() < 2 || m.getMainCountryForCode())
+                continue;
+            List<String> digits = m.hasLeadingDigits() ? expand(m.getLeadingDigits()) : null;
+            if (digits == null) {
+                Matcher fixed = Pattern.compile("^\\d+").matcher(
+                    m.getFixedLine().getNationalNumberPattern());
+                digits = new ArrayList<>();
+                if (fixed.find())
+                    digits.add(fixed.group());
+            }
+            if (digits.isEmpty())
+                out.println(cc + "\t" + region + "\t\t\t");
+            for (String d : digits) {
+                TreeSet<String> found = regionsOf(cc, d, false);
+                if (found.isEmpty())
+                    found = regionsOf(cc, d, true);
+                out.println(cc + "\t" + region + "\t" + d + "\t" + String.join(",", found) + "\t"
+                            + (landline(m, d) ? "landline" : "other"));
+            }
+        }
+    }
+
     public static void main(String[] args) throws Exception {
+        if (args.length == 1 && args[0].equals("--members")) {
+            PrintStream out = new PrintStream(new FileOutputStream(FileDescriptor.out), false, "UTF-8");
+            members(out);
+            out.flush();
+            return;
+        }
         if (args.length < 1) {
             System.err.println("usage: PhoneData <jar> [file-name-regex]");
             System.exit(2);

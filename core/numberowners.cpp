@@ -1,0 +1,168 @@
+#include "numberowners.h"
+
+#include "core/datafile.h"
+#include "core/phonenumber.h"
+#include "platform/text.h"
+
+#include <utility>
+
+namespace core {
+namespace {
+
+// town.txt holds the codes of Russia, dialled after its calling code.
+constexpr std::string_view kTownCallingCode = "7";
+// The country whose towns town.txt holds (UTF-8).
+constexpr std::string_view kTownCountry = "Россия";
+
+// Up to so many candidates are tried in turn; more go into an index.
+constexpr std::size_t kNamesTriedInTurn = 8;
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// The lines of a holder whose code (`length` gives its digits matched, 0 for
+// none) is the longest.
+template <typename Length>
+std::vector<std::size_t> longestCodes(const LineHolder& holder, const Length& length) {
+    std::vector<std::size_t> lines;
+    std::size_t longest = 0;
+    for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
+        const std::size_t l = length(holder.at(i));
+        if (l == 0 || l < longest)
+            continue;
+        if (l > longest) {
+            longest = l;
+            lines.clear();
+        }
+        lines.push_back(i);
+    }
+    return lines;
+}
+
+} // namespace
+
+std::size_t NumberOwners::NameHash::operator()(std::string_view name) const {
+    // FNV-1a over the upper-cased bytes.
+    const char* upper = platform::upperCp1251Table();
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(upper[static_cast<unsigned char>(c)]);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool NumberOwners::SameName::operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && platform::compareUpperCp1251(a, b) == 0;
+}
+
+NumberOwners::NumberOwners(const Directory& directory, PhoneNumber number)
+    : directory_(directory), number_(std::move(number)) {
+    if (!number_.local)
+        findCandidates();
+}
+
+void NumberOwners::findCandidates() {
+    const LineHolder& shCountry = directory_.shCountry;
+    const std::vector<std::size_t> lines = longestCodes(shCountry, [&](std::string_view line) {
+        return CodePrefixLength(fieldView(line, 2), number_.digits);
+    });
+    for (std::size_t i : lines) {
+        const std::string_view line = shCountry.at(i);
+        candidates_.push_back({i, fieldView(line, 1), CallingCodeLength(fieldView(line, 2))});
+    }
+    if (candidates_.size() > kNamesTriedInTurn)
+        for (std::size_t c = 0; c < candidates_.size(); ++c)
+            candidateIndex_.emplace(candidates_[c].name, c);
+}
+
+std::size_t NumberOwners::candidateOf(std::string_view line) const {
+    if (candidates_.size() > kNamesTriedInTurn) {
+        const auto found = candidateIndex_.find(fieldView(line, 1));
+        return found == candidateIndex_.end() ? kNone : found->second;
+    }
+    // The group is the text before the first '#': a name matches when the
+    // line holds it and then a '#'.
+    for (std::size_t c = 0; c < candidates_.size(); ++c) {
+        const std::string_view name = candidates_[c].name;
+        if (line.size() > name.size() && line[name.size()] == '#' &&
+            SameName()(line.substr(0, name.size()), name))
+            return c;
+    }
+    return kNone;
+}
+
+void NumberOwners::findOperators() const {
+    const LineHolder& shMobile = directory_.shMobile;
+    std::vector<std::size_t> lines;
+    if (!candidates_.empty())
+        lines = longestCodes(shMobile, [&](std::string_view line) -> std::size_t {
+            const std::size_t c = candidateOf(line);
+            if (c == kNone)
+                return 0;
+            const std::size_t calling = candidates_[c].callingLength;
+            const std::size_t length = CodePrefixLength(
+                fieldView(line, 3), std::string_view(number_.digits).substr(calling));
+            return length == 0 ? 0 : calling + length;
+        });
+    candidateHasOperator_.assign(candidates_.size(), false);
+    for (std::size_t i : lines)
+        candidateHasOperator_[candidateOf(shMobile.at(i))] = true;
+    operators_ = std::move(lines);
+}
+
+const std::vector<std::size_t>& NumberOwners::operators() const {
+    if (!operators_)
+        findOperators();
+    return *operators_;
+}
+
+const std::vector<std::size_t>& NumberOwners::countries() const {
+    if (countries_)
+        return *countries_;
+    countries_.emplace();
+    // The operator tells which of the countries sharing a code it is, and
+    // failing that a town: the towns are all the town country's.
+    const bool told = candidates_.size() > 1 && !operators().empty();
+    for (std::size_t c = 0; c < candidates_.size(); ++c)
+        if (!told || candidateHasOperator_[c])
+            countries_->push_back(candidates_[c].line);
+    if (!told && countries_->size() > 1 && !towns().empty()) {
+        static const std::string townCountry = platform::utf8ToCp1251(kTownCountry);
+        std::vector<std::size_t> named;
+        for (std::size_t line : *countries_)
+            if (SameName()(fieldView(directory_.shCountry.at(line), 1), townCountry))
+                named.push_back(line);
+        if (!named.empty())
+            *countries_ = std::move(named);
+    }
+    return *countries_;
+}
+
+const std::vector<std::size_t>& NumberOwners::towns() const {
+    if (towns_)
+        return *towns_;
+    towns_.emplace();
+    const std::string_view number(number_.digits);
+    if (!number_.local && number.starts_with(kTownCallingCode)) {
+        const std::string_view national = number.substr(kTownCallingCode.size());
+        *towns_ = longestCodes(directory_.shTown, [&](std::string_view line) {
+            return CodePrefixLength(fieldView(line, 4), national);
+        });
+    }
+    return *towns_;
+}
+
+const std::vector<std::size_t>& NumberOwners::friends() const {
+    if (friends_)
+        return *friends_;
+    friends_.emplace();
+    const LineHolder& shFriends = directory_.shFriends;
+    for (std::size_t i = 0, n = shFriends.count(); i < n; ++i) {
+        const std::optional<PhoneNumber> number = ReadPhoneNumber(fieldView(shFriends.at(i), 3));
+        if (number && *number == number_)
+            friends_->push_back(i);
+    }
+    return *friends_;
+}
+
+} // namespace core

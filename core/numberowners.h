@@ -1,0 +1,83 @@
+#pragma once
+
+// Who owns a telephone number in the directory: its country, its town, its
+// operator and the acquaintances with that number. Each is the longest code
+// that begins the number, found in one pass over a holder's lines; neither
+// the holders' order nor any collation plays a part.
+
+#include "core/directory.h"
+#include "core/phonenumber.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace core {
+
+class NumberOwners {
+public:
+    // The owners of `number` are found in `directory`, which must not change
+    // while this lives. A local number has acquaintances alone.
+    NumberOwners(const Directory& directory, PhoneNumber number);
+    NumberOwners(const NumberOwners&) = delete;
+    NumberOwners& operator=(const NumberOwners&) = delete;
+
+    const PhoneNumber& number() const { return number_; }
+
+    // The lines that own the number, as their indices in shCountry, shTown,
+    // shMobile and shFriends, in the holder's order. Each list is found the
+    // first time it is asked for, so that a tab pays for its own file alone.
+    //  - Countries: the rows whose code digits (blanks left out) are the
+    //    longest that begin the number. When several rows have them (Russia
+    //    and Kazakhstan both "7"), those whose names the operator found is
+    //    filed under; all of them when no operator is found.
+    //  - Towns: for a number of +7, the lines whose code is the longest that
+    //    begins the national number (846, 8464, 84676).
+    //  - Operators: the lines filed under the name of a country found by its
+    //    code whose prefix is the longest that begins the national number,
+    //    the digits after the country's calling code ("1" of "1 876").
+    //  - Acquaintances: the lines whose number reads as the same number.
+    const std::vector<std::size_t>& countries() const;
+    const std::vector<std::size_t>& towns() const;
+    const std::vector<std::size_t>& operators() const;
+    const std::vector<std::size_t>& friends() const;
+
+private:
+    // A country row whose code is the longest that begins the number.
+    struct Candidate {
+        std::size_t line;
+        std::string_view name;     // field 1 of the row, cp1251
+        std::size_t callingLength; // digits of its shared calling code
+    };
+    // Names hashed and compared as the searches compare groups, letter case
+    // ignored.
+    struct NameHash {
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct SameName {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
+    void findCandidates();
+    void findOperators() const;
+    // The candidate an operator's line is filed under, or npos: a few names
+    // are tried in turn, many looked up in an index, so that many countries
+    // sharing a code cost no more than one.
+    std::size_t candidateOf(std::string_view line) const;
+
+    const Directory& directory_;
+    PhoneNumber number_;
+    std::vector<Candidate> candidates_;
+    std::unordered_map<std::string_view, std::size_t, NameHash, SameName> candidateIndex_;
+
+    mutable std::optional<std::vector<std::size_t>> countries_;
+    mutable std::optional<std::vector<std::size_t>> towns_;
+    mutable std::optional<std::vector<std::size_t>> operators_;
+    mutable std::vector<bool> candidateHasOperator_;
+    mutable std::optional<std::vector<std::size_t>> friends_;
+};
+
+} // namespace core

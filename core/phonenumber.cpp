@@ -1,0 +1,81 @@
+#include "phonenumber.h"
+
+namespace core {
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A blank between the digits of a number or a code: space, tab, no-break space.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\xA0';
+}
+
+bool isSeparator(char c) {
+    return isBlank(c) || c == '(' || c == ')' || c == '-' || c == '.';
+}
+
+bool startsWith(std::string_view digits, std::string_view prefix) {
+    return digits.substr(0, prefix.size()) == prefix;
+}
+
+// The national numbers of Russia are ten digits long.
+constexpr std::size_t kRussianNationalDigits = 10;
+
+} // namespace
+
+std::optional<PhoneNumber> ReadPhoneNumber(std::string_view text) {
+    std::string digits;
+    bool plus = false;
+    bool begun = false; // past the blanks in front, where a "+" may stand
+    for (char c : text) {
+        if (isDigit(c))
+            digits += c;
+        else if (c == '+' && !begun)
+            plus = true;
+        else if (!isSeparator(c))
+            return std::nullopt;
+        begun = begun || !isBlank(c);
+    }
+    if (digits.size() < kMinNumberDigits)
+        return std::nullopt;
+    if (plus)
+        return PhoneNumber{digits};
+    if (startsWith(digits, "00"))
+        digits.erase(0, 2);
+    else if (startsWith(digits, "810"))
+        digits.erase(0, 3);
+    else if (digits.size() == kRussianNationalDigits + 1 && digits[0] == '8')
+        digits[0] = '7';
+    else if (digits.size() == kRussianNationalDigits)
+        digits.insert(digits.begin(), '7');
+    else if (digits.size() < kRussianNationalDigits)
+        return PhoneNumber{digits, true};
+    return PhoneNumber{digits};
+}
+
+std::size_t CodePrefixLength(std::string_view code, std::string_view number) {
+    std::size_t n = 0;
+    for (char c : code) {
+        if (isBlank(c))
+            continue;
+        if (!isDigit(c) || n >= number.size() || number[n] != c)
+            return 0;
+        ++n;
+    }
+    return n;
+}
+
+std::size_t CallingCodeLength(std::string_view code) {
+    std::size_t n = 0;
+    for (char c : code) {
+        if (isDigit(c))
+            ++n;
+        else if (n > 0)
+            break;
+    }
+    return n;
+}
+
+} // namespace core
