@@ -386,8 +386,9 @@ private slots:
         // No line holds the text; the number's longest town code does.
         type(focus, "8 (8464) 12-34-56");
         press(focus, Qt::Key_Return);
-        QCOMPARE(texts(w->Tree->model()),
+        QCOMPARE(texts(w->Tree),
                  (QStringList{"Самарская область", "  Сызранский район", "    Сызрань [8464]"}));
+        QCOMPARE(shown(w->Tree), texts(w->Tree));
         QVERIFY(w->Tree->isExpanded(w->Tree->model()->index(0, 0)));
         QCOMPARE(box->history(), QStringList{"8 (8464) 12-34-56"});
         // A number no town owns shows what a search that finds nothing shows.
