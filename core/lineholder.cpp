@@ -17,8 +17,33 @@ constexpr std::size_t kLinesPerPiece = 8192;
 void LineHolder::clear() {
     lines_.clear();
     keys_.clear();
+    keysDropped_ = false;
     records_.clear();
     pending_.clear();
+}
+
+void LineHolder::dropKeys() const {
+    keys_ = {};
+    keysDropped_ = true;
+}
+
+void LineHolder::ensureKeys() const {
+    if (!keysDropped_)
+        return;
+    // Nothing waits to be merged while the keys are gone: every record is held.
+    std::vector<std::string_view> texts;
+    texts.reserve(records_.size());
+    for (const Record& r : records_)
+        texts.push_back(text(r));
+    platform::CollationKeys keys = platform::collationKeys(texts, platform::CaseRule::Ignore);
+    texts = {};
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const std::size_t start = i == 0 ? 0 : keys.ends[i - 1];
+        records_[i].keyOffset = static_cast<std::uint32_t>(start);
+        records_[i].keySize = static_cast<std::uint32_t>(keys.ends[i] - start);
+    }
+    keys_ = std::move(keys.keys);
+    keysDropped_ = false;
 }
 
 LineHolder::Record LineHolder::store(std::string_view line) {
@@ -65,6 +90,7 @@ std::vector<LineHolder::Record> LineHolder::storeAll(const std::vector<std::stri
 }
 
 void LineHolder::add(std::string_view line) {
+    ensureKeys();
     const Record r = store(line);
     if (sorted_)
         pending_.push_back(r);
@@ -86,7 +112,9 @@ void LineHolder::setSorted(bool on) {
         sorted_ = false;
         return;
     }
+    ensureKeys();
     sortRecords(records_);
+    dropKeys();
     compact();
     sorted_ = true;
 }
@@ -139,6 +167,9 @@ void LineHolder::mergePending() const {
     // Its room goes too: after a file's lines are merged in it is as large
     // as the holder.
     pending_ = {};
+    // The keys go before the lines are laid out anew: the holder holds one
+    // of its three large buffers the less while the lines are copied.
+    dropKeys();
     compact();
 }
 

@@ -80,9 +80,16 @@ private:
             mergePending();
     }
     void mergePending() const;
+    // The keys are needed only to put lines in their places: once the
+    // holder is in order they go (they are the larger half of a big
+    // holder), and are made again, all at once, before lines are placed or
+    // ordered again.
+    void dropKeys() const;
+    void ensureKeys() const;
 
     mutable std::string lines_;
-    std::string keys_;
+    mutable std::string keys_;
+    mutable bool keysDropped_ = false;
     mutable std::vector<Record> records_;
     mutable std::vector<Record> pending_;
     bool sorted_ = false;

@@ -10,6 +10,7 @@ namespace platform {
 void shareMallocArenas() {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
 

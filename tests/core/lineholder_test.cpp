@@ -120,6 +120,36 @@ TEST(LineHolder, SortedAddAgainstLinesHeldBefore) {
     EXPECT_EQ(lines(h), (Lines{"а", "б", "б", "в"}));
 }
 
+// A holder in order lets its collation keys go and makes them again for
+// the next lines: a long one (its keys made on several threads) places them
+// as the first lines were placed.
+TEST(LineHolder, LaterLinesFindTheirPlacesAfterAReadAndAResort) {
+    std::vector<std::string> many;
+    for (int i = 9999; i >= 0; --i)
+        many.push_back(cp("Город ") + std::to_string(100000 + i));
+    core::LineHolder h;
+    h.setSorted(true);
+    h.assign(many);
+    ASSERT_EQ(h.count(), 10000u);
+    EXPECT_EQ(h.at(0), cp("Город 100000"));
+    h.add(cp("ГОРОД 100005")); // equal but for letter case: dropped
+    h.add(cp("Город 100005а"));
+    h.add(cp("Город 099999"));
+    ASSERT_EQ(h.count(), 10002u);
+    EXPECT_EQ(h.at(0), cp("Город 099999"));
+    EXPECT_EQ(h.at(6), cp("Город 100005"));
+    EXPECT_EQ(h.at(7), cp("Город 100005а"));
+    // Unsorted lines appended, then the whole sorted again.
+    h.setSorted(false);
+    h.add(cp("Город 000001"));
+    EXPECT_EQ(h.at(10002), cp("Город 000001"));
+    h.setSorted(true);
+    EXPECT_EQ(h.at(0), cp("Город 000001"));
+    EXPECT_EQ(h.at(10002), cp("Город 109999"));
+    h.add(cp("город 000001"));
+    EXPECT_EQ(h.count(), 10003u);
+}
+
 TEST(LineHolder, AssignFollowsTheFlag) {
     const std::vector<std::string> list{cp("б"), cp("а"), cp("Б")};
     core::LineHolder off;
