@@ -3,6 +3,7 @@
 #include "core/datafile.h"
 #include "platform/regularfile.h"
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -29,23 +30,25 @@ public:
         ends_.reserve(static_cast<std::size_t>(file->size() / 16));
         return readDataFile(*file, [&](std::string_view line) {
             bytes_.append(line);
-            ends_.push_back(bytes_.size());
+            ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
         });
     }
-    std::vector<std::string_view> views() const {
+    // Gives the holder the lines and the buffer they lie in; nothing is left.
+    void handTo(LineHolder& holder) {
         std::vector<std::string_view> lines;
         lines.reserve(ends_.size());
         std::size_t start = 0;
-        for (std::size_t end : ends_) {
+        for (std::uint32_t end : ends_) {
             lines.emplace_back(bytes_.data() + start, end - start);
             start = end;
         }
-        return lines;
+        ends_ = {};
+        holder.assign(std::move(bytes_), lines);
     }
 
 private:
     std::string bytes_;
-    std::vector<std::size_t> ends_;
+    std::vector<std::uint32_t> ends_; // a data file is far below 4 GB
 };
 
 // Runs one step of a loader; false when the step returns false or runs out
@@ -95,7 +98,7 @@ void Directory::LoadCountry(const DataPaths& paths, Feedback& feedback) {
     // a batch are made at once.
     ReadLines lines;
     bool ok = attempt([&] { return lines.read(paths.of(kCountryFile)); });
-    ok = attempt([&] { shCountry.assign(lines.views()); }) && ok;
+    ok = attempt([&] { lines.handTo(shCountry); }) && ok;
     if (!ok)
         feedback.showMessage("Не могу открыть файл со списком стран");
     forceSort(shCountry);
@@ -107,7 +110,7 @@ void Directory::LoadMobile(const DataPaths& paths, Feedback& feedback) {
     shMobile.clear();
     if (!attempt([&] { return lines.read(paths.of(kMobileFile)); }))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
-    if (!attempt([&] { shMobile.assign(lines.views()); }))
+    if (!attempt([&] { lines.handTo(shMobile); }))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
     forceSort(shMobile);
     feedback.hideWait();
@@ -123,7 +126,7 @@ void Directory::LoadTown(const DataPaths& paths, Feedback& feedback) {
     feedback.hideWait();
     // The flag is on by now: every line goes to its place and a line equal to
     // one already held is dropped.
-    if (!attempt([&] { shTown.assign(lines.views()); }))
+    if (!attempt([&] { lines.handTo(shTown); }))
         feedback.showMessage("Не могу открыть файл со списком городов");
 }
 
@@ -133,7 +136,7 @@ void Directory::LoadFriends(const DataPaths& paths, Feedback& feedback) {
     shFriends.clear();
     if (!attempt([&] { return lines.read(paths.of(kFriendsFile)); }))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
-    if (!attempt([&] { shFriends.assign(lines.views()); }))
+    if (!attempt([&] { lines.handTo(shFriends); }))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
     forceSort(shFriends);
     feedback.hideWait();

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace core {
@@ -37,12 +38,9 @@ void LineHolder::ensureKeys() const {
         texts.push_back(text(r));
     platform::CollationKeys keys = platform::collationKeys(texts, platform::CaseRule::Ignore);
     texts = {};
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        const std::size_t start = i == 0 ? 0 : keys.ends[i - 1];
-        records_[i].keyOffset = static_cast<std::uint32_t>(start);
-        records_[i].keySize = static_cast<std::uint32_t>(keys.ends[i] - start);
-    }
-    keys_ = std::move(keys.keys);
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        records_[i].key = keys.spans[i];
+    keys_ = std::move(keys.parts);
     keysDropped_ = false;
 }
 
@@ -51,41 +49,61 @@ LineHolder::Record LineHolder::store(std::string_view line) {
 }
 
 LineHolder::Record LineHolder::store(std::string_view line, std::string_view key) {
-    if (lines_.size() + line.size() > UINT32_MAX || keys_.size() + key.size() > UINT32_MAX)
+    if (keys_.empty() || keys_.back().size() + key.size() > UINT32_MAX)
+        keys_.emplace_back();
+    if (lines_.size() + line.size() > UINT32_MAX || key.size() > UINT16_MAX ||
+        keys_.size() > UINT16_MAX + std::size_t(1))
         throw std::length_error("the line holder is full");
-    Record r{static_cast<std::uint32_t>(lines_.size()), static_cast<std::uint32_t>(line.size()),
-             static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size())};
+    std::string& part = keys_.back();
+    Record r{static_cast<std::uint32_t>(lines_.size()),
+             static_cast<std::uint32_t>(line.size()),
+             {static_cast<std::uint32_t>(part.size()), static_cast<std::uint16_t>(key.size()),
+              static_cast<std::uint16_t>(keys_.size() - 1)}};
     lines_.append(line);
-    keys_.append(key);
+    part.append(key);
     return r;
 }
 
-std::vector<LineHolder::Record> LineHolder::storeAll(const std::vector<std::string_view>& lines) {
+std::vector<LineHolder::Record> LineHolder::storeAll(const std::vector<std::string_view>& lines,
+                                                     std::string* owner) {
     // The keys are made all at once, which shares the work among threads.
     platform::CollationKeys keys = platform::collationKeys(lines, platform::CaseRule::Ignore);
     std::size_t total = 0;
     for (const auto& line : lines)
         total += line.size();
-    if (lines_.size() + total > UINT32_MAX || keys_.size() + keys.keys.size() > UINT32_MAX)
+    if (owner && !lines_.empty())
+        throw std::logic_error("a holder with text takes none over");
+    if ((owner ? owner->size() : lines_.size() + total) > UINT32_MAX ||
+        keys_.size() + keys.parts.size() > UINT16_MAX)
         throw std::length_error("the line holder is full");
-    lines_.reserve(lines_.size() + total);
-    // A holder that has no keys yet (one filled from its file) takes the
-    // made keys over whole instead of holding a second copy of them.
-    const std::size_t keyBase = keys_.size();
-    if (keys_.empty())
-        keys_ = std::move(keys.keys);
-    else
-        keys_.append(keys.keys);
+    if (!owner)
+        lines_.reserve(lines_.size() + total);
+    // The made keys are taken over part by part, never copied; the parts
+    // come after those the holder has.
+    const std::size_t partBase = keys_.size();
+    for (std::string& part : keys.parts)
+        keys_.push_back(std::move(part));
     std::vector<Record> records;
     records.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t keyStart = i == 0 ? 0 : keys.ends[i - 1];
-        records.push_back(Record{static_cast<std::uint32_t>(lines_.size()),
-                                 static_cast<std::uint32_t>(lines[i].size()),
-                                 static_cast<std::uint32_t>(keyBase + keyStart),
-                                 static_cast<std::uint32_t>(keys.ends[i] - keyStart)});
-        lines_.append(lines[i]);
+        platform::CollationKeys::Span key = keys.spans[i];
+        key.part = static_cast<std::uint16_t>(partBase + key.part);
+        std::size_t offset = lines_.size();
+        if (owner) {
+            // Offsets, not pointers: a short text moves with its bytes.
+            const auto at = reinterpret_cast<std::uintptr_t>(lines[i].data()) -
+                            reinterpret_cast<std::uintptr_t>(owner->data());
+            if (at > owner->size() || lines[i].size() > owner->size() - at)
+                throw std::logic_error("a line outside the text taken over");
+            offset = at;
+        } else {
+            lines_.append(lines[i]);
+        }
+        records.push_back(Record{static_cast<std::uint32_t>(offset),
+                                 static_cast<std::uint32_t>(lines[i].size()), key});
     }
+    if (owner)
+        lines_ = std::move(*owner);
     return records;
 }
 
@@ -138,6 +156,15 @@ void LineHolder::assign(const std::vector<std::string_view>& lines) {
     clear();
     // What adding the lines one by one does, with the keys made at once.
     std::vector<Record> stored = storeAll(lines);
+    if (sorted_)
+        pending_ = std::move(stored);
+    else
+        records_ = std::move(stored);
+}
+
+void LineHolder::assign(std::string&& text, const std::vector<std::string_view>& lines) {
+    clear();
+    std::vector<Record> stored = storeAll(lines, &text);
     if (sorted_)
         pending_ = std::move(stored);
     else

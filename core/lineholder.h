@@ -31,6 +31,9 @@ public:
     // Clears the holder, then adds every line of the list in its order.
     void assign(const std::vector<std::string>& lines);
     void assign(const std::vector<std::string_view>& lines);
+    // The same for lines that lie in `text`, which the holder takes over as
+    // its own: a file's lines are held without a second copy of them.
+    void assign(std::string&& text, const std::vector<std::string_view>& lines);
 
     std::size_t count() const {
         flushPending();
@@ -49,14 +52,15 @@ private:
     struct Record {
         std::uint32_t lineOffset;
         std::uint32_t lineSize;
-        std::uint32_t keyOffset;
-        std::uint32_t keySize;
+        platform::CollationKeys::Span key; // in keys_
     };
 
     std::string_view text(const Record& r) const {
         return {lines_.data() + r.lineOffset, r.lineSize};
     }
-    std::string_view key(const Record& r) const { return {keys_.data() + r.keyOffset, r.keySize}; }
+    std::string_view key(const Record& r) const {
+        return {keys_[r.key.part].data() + r.key.offset, r.key.size};
+    }
     // The holder's order: by the keys, ties broken by the upper-cased lines.
     int compare(const Record& a, const Record& b) const {
         return platform::compareIgnoringCase(key(a), text(a), key(b), text(b));
@@ -66,7 +70,10 @@ private:
     }
     Record store(std::string_view line);
     Record store(std::string_view line, std::string_view key);
-    std::vector<Record> storeAll(const std::vector<std::string_view>& lines);
+    // The lines' records, their text copied in, or taken over from `owner`
+    // when the lines lie in it and the holder has no text yet.
+    std::vector<Record> storeAll(const std::vector<std::string_view>& lines,
+                                 std::string* owner = nullptr);
     void sortRecords(std::vector<Record>& records) const;
     // Lays the lines out in holder order, so that reading them in order reads
     // memory in order; drops the bytes of lines no longer held.
@@ -88,7 +95,9 @@ private:
     void ensureKeys() const;
 
     mutable std::string lines_;
-    mutable std::string keys_;
+    // The keys in parts as they were made: a file's on a few threads, and
+    // one more that single lines are added to.
+    mutable std::vector<std::string> keys_;
     mutable bool keysDropped_ = false;
     mutable std::vector<Record> records_;
     mutable std::vector<Record> pending_;

@@ -270,39 +270,30 @@ CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRul
     const UCollator* coll = collators().get(rule);
     const std::size_t n = cp1251.size();
     const std::size_t threads = pieceCountFor(n, kKeysPerThread);
-    std::vector<CollationKeys> parts(threads);
+    if (threads > UINT16_MAX + 1)
+        throw std::length_error("too many parts of collation keys");
+    CollationKeys keys;
+    keys.parts.resize(threads);
+    keys.spans.resize(n);
     parallelFor(n, kKeysPerThread, [&](std::size_t t, std::size_t first, std::size_t last) {
-        CollationKeys& part = parts[t];
+        std::string& part = keys.parts[t];
         std::size_t bytes = 0;
         for (std::size_t i = first; i < last; ++i)
             bytes += cp1251[i].size();
-        part.keys.reserve(bytes * 2 + 16);
-        part.ends.reserve(last - first);
+        part.reserve(bytes * 2 + 16);
         std::u16string text;
         std::vector<uint8_t> scratch;
         for (std::size_t i = first; i < last; ++i) {
-            appendKey(coll, cp1251[i], text, scratch, part.keys);
-            part.ends.push_back(part.keys.size());
+            const std::size_t offset = part.size();
+            appendKey(coll, cp1251[i], text, scratch, part);
+            const std::size_t size = part.size() - offset;
+            if (size > UINT16_MAX || part.size() > UINT32_MAX)
+                throw std::length_error("a collation key past its span's reach");
+            keys.spans[i] = {static_cast<std::uint32_t>(offset), static_cast<std::uint16_t>(size),
+                             static_cast<std::uint16_t>(t)};
         }
     });
-    if (threads == 1)
-        return std::move(parts[0]);
-    CollationKeys all;
-    std::size_t total = 0;
-    for (const auto& p : parts)
-        total += p.keys.size();
-    all.keys.reserve(total);
-    all.ends.reserve(n);
-    // Each part goes as soon as it is copied: a long list holds its keys
-    // about once, not twice, while they are put together.
-    for (auto& p : parts) {
-        const std::size_t offset = all.keys.size();
-        all.keys.append(p.keys);
-        for (std::size_t e : p.ends)
-            all.ends.push_back(offset + e);
-        p = CollationKeys();
-    }
-    return all;
+    return keys;
 }
 
 int collate(std::string_view a, std::string_view b, CaseRule rule) {

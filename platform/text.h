@@ -4,6 +4,7 @@
 // Bytes stay cp1251 everywhere in the program; they are decoded only where the
 // window toolkit or a terminal shows them.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,18 +66,28 @@ inline bool equalIgnoringCase(std::string_view keyA, std::string_view a, std::st
     return keyA == keyB && compareUpperCp1251(a, b) == 0;
 }
 
-// The keys of many texts at once, end to end in one buffer: key i is
-// keys[ends[i - 1] .. ends[i]) (from 0 for the first). A long list is
-// shared out among a few threads, which only read the collator.
+// The keys of many texts at once. A long list is shared out among a few
+// threads, which only read the collator; each thread's keys lie end to end in
+// a part of their own, and the parts are kept as they are: joining them would
+// hold every key twice while it ran, the largest step of loading a big file.
 struct CollationKeys {
-    std::string keys;
-    std::vector<std::size_t> ends;
+    // Where key i lies: in parts[part], from offset, size bytes.
+    struct Span {
+        std::uint32_t offset;
+        std::uint16_t size;
+        std::uint16_t part;
+    };
+    std::vector<std::string> parts;
+    std::vector<Span> spans;
 
+    std::size_t size() const { return spans.size(); }
     std::string_view operator[](std::size_t i) const {
-        const std::size_t start = i == 0 ? 0 : ends[i - 1];
-        return std::string_view(keys).substr(start, ends[i] - start);
+        const Span& s = spans[i];
+        return {parts[s.part].data() + s.offset, s.size};
     }
 };
+// Throws std::length_error for a key past a span's reach (64 KB; a data line's
+// key is a few hundred bytes).
 CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRule rule);
 
 // The ICU locale name taken from the environment, "" for the root collation.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <utility>
 
 using fixture::cp;
@@ -160,6 +161,39 @@ TEST(LineHolder, AssignFollowsTheFlag) {
     on.add(cp("x"));
     on.assign(list); // cleared first
     EXPECT_EQ(lines(on), (Lines{"а", "б"}));
+}
+
+// A holder that takes its lines' text over holds what a copying one holds:
+// for a text short enough to live inside its string object, for a long one,
+// with the flag off and on, and with lines added after it.
+TEST(LineHolder, AssignTakingTheTextOverHoldsTheSameLines) {
+    std::string longText;
+    for (int i = 0; i < 3000; ++i)
+        longText += cp("я");
+    longText += cp("баБ");
+    for (const std::string& text : {cp("бааБ"), longText}) {
+        const std::size_t n = text.size();
+        for (bool sorted : {false, true}) {
+            std::string owned = text;
+            const std::vector<std::string_view> views = {
+                std::string_view(owned).substr(0, n - 3), std::string_view(owned).substr(n - 3, 1),
+                std::string_view(owned).substr(n - 2, 1), std::string_view(owned).substr(n - 1)};
+            core::LineHolder copying, taking;
+            copying.setSorted(sorted);
+            taking.setSorted(sorted);
+            copying.assign(views);
+            taking.assign(std::move(owned), views);
+            owned.assign(n, 'x'); // what the holder took must not be read through the views
+            EXPECT_EQ(lines(taking), lines(copying)) << n << (sorted ? " sorted" : "");
+            copying.add(cp("в"));
+            taking.add(cp("в"));
+            EXPECT_EQ(lines(taking), lines(copying)) << n << (sorted ? " sorted" : "");
+        }
+    }
+    core::LineHolder h;
+    std::string text = "abc";
+    const std::string elsewhere = "d";
+    EXPECT_THROW(h.assign(std::move(text), {std::string_view(elsewhere)}), std::logic_error);
 }
 
 TEST(LineHolder, ClearKeepsTheFlag) {

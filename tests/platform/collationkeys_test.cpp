@@ -20,12 +20,12 @@ TEST(CollationKeys, ManyAtOnceAsOneByOne) {
     const std::vector<std::string_view> views(texts.begin(), texts.end());
     for (auto rule : {platform::CaseRule::Ignore, platform::CaseRule::Respect}) {
         const platform::CollationKeys keys = platform::collationKeys(views, rule);
-        ASSERT_EQ(keys.ends.size(), texts.size());
+        ASSERT_EQ(keys.size(), texts.size());
         for (std::size_t i = 0; i < texts.size(); i += 997)
             EXPECT_EQ(keys[i], platform::collationKey(texts[i], rule)) << i;
         EXPECT_EQ(keys[texts.size() - 1], platform::collationKey(texts.back(), rule));
     }
-    EXPECT_TRUE(platform::collationKeys({}, platform::CaseRule::Ignore).ends.empty());
+    EXPECT_EQ(platform::collationKeys({}, platform::CaseRule::Ignore).size(), 0u);
 }
 
 // Keys compare as their texts do, for both rules (with case ignored, keys
