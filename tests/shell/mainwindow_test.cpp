@@ -110,6 +110,16 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // Puts the focus on the target as a click would and gives the widget the
+    // keys now go to, the target or one inside it; null when neither has it.
+    static QWidget* focusIn(QWidget* window, QWidget* target) {
+        target->setFocus();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == target || target->isAncestorOf(focus)) ? focus : nullptr;
+    }
+
     static void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(w, key, mods);
     }
@@ -206,9 +216,7 @@ private slots:
     void keysMoveAcrossLevels() {
         auto w = openWindow();
         DirectoryTree* tree = w->Tree;
-        tree->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = focusIn(w.get(), tree);
         QCOMPARE(focus, static_cast<QWidget*>(tree));
         // The focus makes the first node current, which opens it.
         QCOMPARE(tree->currentIndex().data().toString(), QString("Москва"));
@@ -361,10 +369,8 @@ private slots:
     void enterSearchesAndHistoryGrows() {
         auto w = openWindow();
         HistoryBox* box = w->search;
-        box->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus == box || focus == box->lineEdit());
+        QWidget* focus = focusIn(w.get(), box);
+        QVERIFY(focus);
         type(focus, " сам");
         press(focus, Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(shown(w->Tree).value(0), QString("Самарская область"));
@@ -379,10 +385,8 @@ private slots:
     void numberInTheCitiesBoxShowsItsTown() {
         auto w = openWindow();
         HistoryBox* box = w->search;
-        box->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus == box || focus == box->lineEdit());
+        QWidget* focus = focusIn(w.get(), box);
+        QVERIFY(focus);
         // No line holds the text; the number's longest town code does.
         type(focus, "8 (8464) 12-34-56");
         press(focus, Qt::Key_Return);
@@ -451,11 +455,9 @@ private slots:
         HistoryBox* box = w->search;
         box->setHistory({"Самара", "Сызрань"});
         box->setEditText("");
-        box->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         // Keys go where the system sends them: to the focus widget.
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus == box || focus == box->lineEdit());
+        QWidget* focus = focusIn(w.get(), box);
+        QVERIFY(focus);
         type(focus, "са");
         QCOMPARE(box->currentText(), QString("самара"));
         QCOMPARE(box->lineEdit()->selectedText(), QString("мара"));
@@ -491,10 +493,8 @@ private slots:
             QVERIFY2(target, c.name);
             // The key goes where the system delivers it: to the focus widget.
             w->pcMain->setCurrentWidget(target->parentWidget());
-            target->setFocus();
-            QVERIFY(QTest::qWaitForWindowActive(w.get()));
-            QWidget* focus = QApplication::focusWidget();
-            QVERIFY2(focus && (focus == target || target->isAncestorOf(focus)), c.name);
+            QWidget* focus = focusIn(w.get(), target);
+            QVERIFY2(focus, c.name);
             press(focus, Qt::Key_Escape);
             QVERIFY2(w->isMinimized() == c.minimises, c.name);
         }
