@@ -52,7 +52,7 @@ std::size_t NumberOwners::NameHash::operator()(std::string_view name) const {
 }
 
 bool NumberOwners::SameName::operator()(std::string_view a, std::string_view b) const {
-    return a.size() == b.size() && platform::compareUpperCp1251(a, b) == 0;
+    return platform::equalUpperCp1251(a, b);
 }
 
 NumberOwners::NumberOwners(const Directory& directory, PhoneNumber number)
@@ -85,7 +85,7 @@ std::size_t NumberOwners::candidateOf(std::string_view line) const {
     for (std::size_t c = 0; c < candidates_.size(); ++c) {
         const std::string_view name = candidates_[c].name;
         if (line.size() > name.size() && line[name.size()] == '#' &&
-            SameName()(line.substr(0, name.size()), name))
+            platform::equalUpperCp1251(line.substr(0, name.size()), name))
             return c;
     }
     return kNone;
@@ -130,7 +130,8 @@ const std::vector<std::size_t>& NumberOwners::countries() const {
         static const std::string townCountry = platform::utf8ToCp1251(kTownCountry);
         std::vector<std::size_t> named;
         for (std::size_t line : *countries_)
-            if (SameName()(fieldView(directory_.shCountry.at(line), 1), townCountry))
+            if (platform::equalUpperCp1251(fieldView(directory_.shCountry.at(line), 1),
+                                           townCountry))
                 named.push_back(line);
         if (!named.empty())
             *countries_ = std::move(named);

@@ -89,15 +89,6 @@ ViewTree townTree(const Lines& holder, const Keep& keep, std::uint8_t entryImage
 template <typename Lines, typename Keep>
 ViewTree groupTree(const Lines& holder, const Keep& keep, bool filtered) {
     ViewTree tree(2);
-    const char* upper = platform::upperCp1251Table();
-    auto sameUpper = [upper](std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t k = 0; k < a.size(); ++k)
-            if (upper[static_cast<unsigned char>(a[k])] != upper[static_cast<unsigned char>(b[k])])
-                return false;
-        return true;
-    };
     std::string_view prevGroup;
     bool first = true;
     for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
@@ -107,7 +98,7 @@ ViewTree groupTree(const Lines& holder, const Keep& keep, bool filtered) {
         std::string_view f1 = field(line, 1);
         // The full build compares groups exactly; a search without regard to case,
         // so groups differing in case merge under the first one's text.
-        if (first || (filtered ? !sameUpper(f1, prevGroup) : f1 != prevGroup))
+        if (first || (filtered ? !platform::equalUpperCp1251(f1, prevGroup) : f1 != prevGroup))
             tree.addNode(0, f1, 0, 1);
         if (filtered)
             addEntry(tree, 1, field(line, 2), field(line, 3), kRound, 1);
@@ -156,6 +147,11 @@ void buildStep(Build build, Show show, const std::string& message, Feedback& fee
         show({});
         feedback.showMessage(message);
     }
+}
+
+// A line of country.txt as the grid shows it.
+CountryRow countryRow(std::string_view line) {
+    return {std::string(field(line, 1)), std::string(field(line, 2))};
 }
 
 // The lines that each search keeps.
@@ -212,7 +208,7 @@ std::optional<CountryRows> BuildCountryGrid(const LineHolder& shCountry) {
     rows.reserve(shCountry.count());
     for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
         const std::string_view line = shCountry.at(i);
-        rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
+        rows.push_back(countryRow(line));
     }
     return rows;
 }
@@ -241,7 +237,7 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
     for (std::size_t i = 0, n = shCountry.count(); i < n; ++i) {
         const std::string_view line = shCountry.at(i);
         if (keep(line))
-            rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
+            rows.push_back(countryRow(line));
     }
     return rows;
 }
@@ -280,7 +276,7 @@ CountryRows CountryOwnerRows(const LineHolder& shCountry, const NumberOwners& ow
     CountryRows rows;
     for (std::size_t i : owners.countries()) {
         const std::string_view line = shCountry.at(i);
-        rows.push_back({std::string(field(line, 1)), std::string(field(line, 2))});
+        rows.push_back(countryRow(line));
     }
     return rows;
 }

@@ -47,6 +47,10 @@ int collate(std::string_view a, std::string_view b, CaseRule rule);
 // The texts' upper-cased bytes compared (upperCp1251 of each), without
 // making them: -1, 0 or 1.
 int compareUpperCp1251(std::string_view a, std::string_view b);
+// compareUpperCp1251(a, b) == 0: the texts are equal but for letter case.
+inline bool equalUpperCp1251(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && compareUpperCp1251(a, b) == 0;
+}
 
 // Two texts with their CaseRule::Ignore keys compared as collate(a, b,
 // CaseRule::Ignore) compares them: by the keys, then, where the keys are

@@ -75,11 +75,7 @@ else
 fi
 
 click_close_button "$w"
-if wait_end $WAIT && [[ $app_rc == 0 ]]; then
-    pass "btnClose ends the program with code 0"
-else
-    fail "btnClose ends the program with code 0" "running: $(running "$app_pid" && echo yes || echo no), code ${app_rc:-}"
-fi
+expect_end "btnClose ends the program with code 0"
 check "kvPhone.ini is written at close" test -s "$ini"
 
 finish

@@ -56,11 +56,7 @@ else
 fi
 check "run 1: the main window stays" main_window_viewable
 click_close_button "$w"
-if wait_end $WAIT && [[ $app_rc == 0 ]]; then
-    pass "run 1: btnClose ends the program with code 0"
-else
-    fail "run 1: btnClose ends the program with code 0" "exit code: ${app_rc:-still running}"
-fi
+expect_end "run 1: btnClose ends the program with code 0"
 
 # ---------------------------------------------------------------- run 2
 echo "# run 2: a server that never answers"

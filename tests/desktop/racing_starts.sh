@@ -97,12 +97,7 @@ close_window() {
     w=$(main_window) || abort "$1: the main window is there to close"
     wait_for $WAIT settled "$w"
     click_close_button "$w"
-    if wait_end $WAIT && [[ $app_rc == 0 ]]; then
-        pass "$1: btnClose ends the program with code 0"
-    else
-        abort "$1: btnClose ends the program with code 0" \
-            "running: $(running "$app_pid" && echo yes || echo no), code ${app_rc:-}"
-    fi
+    expect_end "$1: btnClose ends the program with code 0"
 }
 
 burst "burst 1" burst-1

@@ -92,15 +92,6 @@ restore_by_icon_click() {
     fi
 }
 
-# expect_end WHAT: the program ends by itself with code 0.
-expect_end() {
-    if wait_end $WAIT; then
-        if [[ $app_rc == 0 ]]; then pass "$1"; else fail "$1" "exit code $app_rc"; fi
-    else
-        abort "$1" "the program is still running after ${WAIT}s"
-    fi
-}
-
 expect_main_section() {
     local keys
     keys=$(ini_keys Main | tr '\n' ' ')

@@ -231,6 +231,15 @@ wait_end() {
     return 0
 }
 
+# expect_end WHAT: the program ends by itself with code 0.
+expect_end() {
+    if wait_end $WAIT; then
+        if [[ $app_rc == 0 ]]; then pass "$1"; else fail "$1" "exit code $app_rc"; fi
+    else
+        abort "$1" "the program is still running after ${WAIT}s"
+    fi
+}
+
 pid_of_window() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk -F' = ' '/CARDINAL/ { print $2 }'; }
 windows_of() { xdotool search --pid "$1" 2>/dev/null; }
 window_name() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }

@@ -67,17 +67,23 @@ TEST(HttpRequest, ExactBytesThroughProxy) {
     EXPECT_EQ(proxy.connections(), 1);
 }
 
-TEST(HttpRequest, CookieComesBackOverTheKeptConnection) {
-    ScriptServer server;
-    server.play(answer("200 OK", "a",
-                       "Set-Cookie: sid=42; Path=/phone/\r\n"
-                       "Set-cookie: other=1; Path=/elsewhere\r\n"
-                       "Set-Cookie2: v2=\"x\"; Version=1, gone=1; Max-Age=0\r\n"));
+// The requests for the messages and the version files, the first answered
+// with the cookie headers given.
+std::vector<nettest::Request> requestsAfterCookies(ScriptServer& server, std::string_view headers) {
+    server.play(answer("200 OK", "a", headers));
     server.play(answer("200 OK", "b"));
     Client c;
     c.http.Get(server.address("/phone/infa.txt"));
     c.http.Get(server.address("/phone/version.txt"));
-    auto got = server.requests();
+    return server.requests();
+}
+
+TEST(HttpRequest, CookieComesBackOverTheKeptConnection) {
+    ScriptServer server;
+    auto got =
+        requestsAfterCookies(server, "Set-Cookie: sid=42; Path=/phone/\r\n"
+                                     "Set-cookie: other=1; Path=/elsewhere\r\n"
+                                     "Set-Cookie2: v2=\"x\"; Version=1, gone=1; Max-Age=0\r\n");
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].bytes, request("/phone/infa.txt", server.hostPort()));
     EXPECT_EQ(got[1].bytes, request("/phone/version.txt", server.hostPort(), "sid=42; v2=x"));
@@ -89,15 +95,9 @@ TEST(HttpRequest, CookieComesBackOverTheKeptConnection) {
 // is ignored rather than sent back as a header of the server's choosing.
 TEST(HttpRequest, CookieWithAControlByteNeverGoesBack) {
     ScriptServer server;
-    server.play(answer("200 OK", "a",
-                       "Set-Cookie: sid=42; Path=/\r\n"
-                       "Set-Cookie: a=b\rX-Injected: 1\r\n"
-                       "Set-Cookie: c\x7f=d\r\n"));
-    server.play(answer("200 OK", "b"));
-    Client c;
-    c.http.Get(server.address("/phone/infa.txt"));
-    c.http.Get(server.address("/phone/version.txt"));
-    auto got = server.requests();
+    auto got = requestsAfterCookies(server, "Set-Cookie: sid=42; Path=/\r\n"
+                                            "Set-Cookie: a=b\rX-Injected: 1\r\n"
+                                            "Set-Cookie: c\x7f=d\r\n");
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].bytes, request("/phone/version.txt", server.hostPort(), "sid=42"));
 }
