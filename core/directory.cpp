@@ -42,7 +42,7 @@ public:
             lines.emplace_back(bytes_.data() + start, end - start);
             start = end;
         }
-        ends_ = {};
+        ends_ = std::vector<std::uint32_t>();
         holder.assign(std::move(bytes_), lines);
     }
 

@@ -5,102 +5,91 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <stdexcept>
 
 namespace core {
 namespace {
 
-// The lines one thread sorts when a long list is shared out.
+// The lines one thread keys at a time when a long list is shared out.
 constexpr std::size_t kLinesPerPiece = 8192;
+
+// A long list is sorted a bucket at a time: lines in a bucket of about this
+// many have their keys made and compared together, and only theirs are held.
+constexpr std::size_t kLinesPerBucket = 16384;
+
+// The lines picked from the list for each bucket to find the buckets' bounds.
+constexpr std::size_t kSamplesPerBucket = 16;
+
+// Keys made for a few lines, end to end: key i runs from ends[i - 1] (0 for
+// the first) to ends[i].
+struct Keys {
+    std::string bytes;
+    std::vector<std::uint32_t> ends;
+
+    void add(platform::KeyMaker& maker, std::string_view text) {
+        maker.append(text, bytes);
+        if (bytes.size() > UINT32_MAX)
+            throw std::length_error("the line holder is full");
+        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+    }
+    std::string_view operator[](std::size_t i) const {
+        const std::uint32_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(bytes).substr(begin, ends[i] - begin);
+    }
+    void clear() {
+        bytes.clear();
+        ends.clear();
+    }
+};
 
 } // namespace
 
 void LineHolder::clear() {
-    lines_.clear();
-    keys_.clear();
-    keysDropped_ = false;
-    records_.clear();
-    pending_.clear();
-}
-
-void LineHolder::dropKeys() const {
-    keys_ = {};
-    keysDropped_ = true;
-}
-
-void LineHolder::ensureKeys() const {
-    if (!keysDropped_)
-        return;
-    // Nothing waits to be merged while the keys are gone: every record is held.
-    std::vector<std::string_view> texts;
-    texts.reserve(records_.size());
-    for (const Record& r : records_)
-        texts.push_back(text(r));
-    platform::CollationKeys keys = platform::collationKeys(texts, platform::CaseRule::Ignore);
-    texts = {};
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        records_[i].key = keys.spans[i];
-    keys_ = std::move(keys.parts);
-    keysDropped_ = false;
+    // Their room goes too: a holder cleared to be loaded again would
+    // otherwise keep the room of its old lines beside the new ones.
+    // (Assigning "{}" would keep it: that assigns an empty list.)
+    lines_ = std::string();
+    records_ = std::vector<Record>();
+    pending_ = std::vector<Record>();
 }
 
 LineHolder::Record LineHolder::store(std::string_view line) {
-    return store(line, platform::collationKey(line, platform::CaseRule::Ignore));
-}
-
-LineHolder::Record LineHolder::store(std::string_view line, std::string_view key) {
-    if (keys_.empty() || keys_.back().size() + key.size() > UINT32_MAX)
-        keys_.emplace_back();
-    if (lines_.size() + line.size() > UINT32_MAX || key.size() > UINT16_MAX ||
-        keys_.size() > UINT16_MAX + std::size_t(1))
+    if (lines_.size() + line.size() > UINT32_MAX)
         throw std::length_error("the line holder is full");
-    std::string& part = keys_.back();
-    Record r{static_cast<std::uint32_t>(lines_.size()),
-             static_cast<std::uint32_t>(line.size()),
-             {static_cast<std::uint32_t>(part.size()), static_cast<std::uint16_t>(key.size()),
-              static_cast<std::uint16_t>(keys_.size() - 1)}};
+    const Record r{static_cast<std::uint32_t>(lines_.size()),
+                   static_cast<std::uint32_t>(line.size())};
     lines_.append(line);
-    part.append(key);
     return r;
 }
 
 std::vector<LineHolder::Record> LineHolder::storeAll(const std::vector<std::string_view>& lines,
                                                      std::string* owner) {
-    // The keys are made all at once, which shares the work among threads.
-    platform::CollationKeys keys = platform::collationKeys(lines, platform::CaseRule::Ignore);
     std::size_t total = 0;
     for (const auto& line : lines)
         total += line.size();
     if (owner && !lines_.empty())
         throw std::logic_error("a holder with text takes none over");
-    if ((owner ? owner->size() : lines_.size() + total) > UINT32_MAX ||
-        keys_.size() + keys.parts.size() > UINT16_MAX)
+    if ((owner ? owner->size() : lines_.size() + total) > UINT32_MAX)
         throw std::length_error("the line holder is full");
     if (!owner)
         lines_.reserve(lines_.size() + total);
-    // The made keys are taken over part by part, never copied; the parts
-    // come after those the holder has.
-    const std::size_t partBase = keys_.size();
-    for (std::string& part : keys.parts)
-        keys_.push_back(std::move(part));
     std::vector<Record> records;
     records.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        platform::CollationKeys::Span key = keys.spans[i];
-        key.part = static_cast<std::uint16_t>(partBase + key.part);
+    for (std::string_view line : lines) {
         std::size_t offset = lines_.size();
         if (owner) {
             // Offsets, not pointers: a short text moves with its bytes.
-            const auto at = reinterpret_cast<std::uintptr_t>(lines[i].data()) -
+            const auto at = reinterpret_cast<std::uintptr_t>(line.data()) -
                             reinterpret_cast<std::uintptr_t>(owner->data());
-            if (at > owner->size() || lines[i].size() > owner->size() - at)
+            if (at > owner->size() || line.size() > owner->size() - at)
                 throw std::logic_error("a line outside the text taken over");
             offset = at;
         } else {
-            lines_.append(lines[i]);
+            lines_.append(line);
         }
-        records.push_back(Record{static_cast<std::uint32_t>(offset),
-                                 static_cast<std::uint32_t>(lines[i].size()), key});
+        records.push_back(
+            Record{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(line.size())});
     }
     if (owner)
         lines_ = std::move(*owner);
@@ -108,7 +97,6 @@ std::vector<LineHolder::Record> LineHolder::storeAll(const std::vector<std::stri
 }
 
 void LineHolder::add(std::string_view line) {
-    ensureKeys();
     const Record r = store(line);
     if (sorted_)
         pending_.push_back(r);
@@ -116,10 +104,121 @@ void LineHolder::add(std::string_view line) {
         records_.push_back(r);
 }
 
-void LineHolder::sortRecords(std::vector<Record>& records) const {
-    platform::sharedStableSort(
-        records, [this](const Record& a, const Record& b) { return compare(a, b) < 0; },
-        kLinesPerPiece);
+void LineHolder::sortRecords(std::vector<Record>& records,
+                             std::optional<std::uint32_t> addedFrom) const {
+    const std::size_t n = records.size();
+    if (n < 2)
+        return;
+    using platform::CaseRule;
+    // One bucket, sorted by its keys, on the calling thread or a piece's:
+    // records [begin, end) come in as they stand and leave in order; the
+    // records kept are moved to the front, and their count is returned.
+    auto sortBucket = [&](platform::KeyMaker& maker, Keys& keys, std::vector<std::uint32_t>& order,
+                          std::vector<Record>& sorted, std::size_t begin, std::size_t end) {
+        const std::size_t size = end - begin;
+        keys.clear();
+        for (std::size_t i = begin; i < end; ++i)
+            keys.add(maker, text(records[i]));
+        order.resize(size);
+        std::iota(order.begin(), order.end(), 0u);
+        // The holder's order: by the keys, ties broken by the upper-cased
+        // lines; equal lines keep the order they came in.
+        auto compare = [&](std::uint32_t a, std::uint32_t b) {
+            return platform::compareIgnoringCase(keys[a], text(records[begin + a]), keys[b],
+                                                 text(records[begin + b]));
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
+        sorted.clear();
+        for (std::size_t k = 0; k < size; ++k) {
+            const Record& r = records[begin + order[k]];
+            if (addedFrom && k > 0 && r.lineOffset >= *addedFrom &&
+                compare(order[k - 1], order[k]) == 0)
+                continue;
+            sorted.push_back(r);
+        }
+        std::copy(sorted.begin(), sorted.end(), records.begin() + std::ptrdiff_t(begin));
+        return sorted.size();
+    };
+
+    const std::size_t buckets = n / kLinesPerBucket;
+    if (buckets < 2) {
+        platform::KeyMaker maker(CaseRule::Ignore);
+        Keys keys;
+        std::vector<std::uint32_t> order;
+        std::vector<Record> sorted;
+        records.resize(sortBucket(maker, keys, order, sorted, 0, n));
+        return;
+    }
+
+    // The bounds between buckets: lines picked evenly over the list, in
+    // order, every kSamplesPerBucket-th of them. Equal lines always fall in
+    // one bucket, so that equal lines are found side by side in it.
+    const std::size_t samples = buckets * kSamplesPerBucket;
+    std::vector<std::string_view> picked(samples);
+    for (std::size_t s = 0; s < samples; ++s)
+        picked[s] = text(records[s * n / samples]);
+    const platform::CollationKeys pickedKeys = platform::collationKeys(picked, CaseRule::Ignore);
+    std::vector<std::uint32_t> byOrder(samples);
+    std::iota(byOrder.begin(), byOrder.end(), 0u);
+    std::sort(byOrder.begin(), byOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return platform::compareIgnoringCase(pickedKeys[a], picked[a], pickedKeys[b], picked[b]) <
+               0;
+    });
+    std::vector<std::uint32_t> bounds; // bucket b holds the lines before bound b
+    for (std::size_t b = 1; b < buckets; ++b)
+        bounds.push_back(byOrder[b * kSamplesPerBucket]);
+
+    // Each line's bucket: the number of bounds at or before it.
+    std::vector<std::uint32_t> bucketOf(n);
+    platform::parallelFor(n, kLinesPerPiece, [&](std::size_t, std::size_t first, std::size_t last) {
+        platform::KeyMaker maker(CaseRule::Ignore);
+        std::string key;
+        for (std::size_t i = first; i < last; ++i) {
+            const std::string_view line = text(records[i]);
+            key.clear();
+            maker.append(line, key);
+            const auto bound = std::upper_bound(
+                bounds.begin(), bounds.end(), 0u, [&](std::uint32_t, std::uint32_t b) {
+                    return platform::compareIgnoringCase(key, line, pickedKeys[b], picked[b]) < 0;
+                });
+            bucketOf[i] = static_cast<std::uint32_t>(bound - bounds.begin());
+        }
+    });
+
+    // The records grouped by bucket, each bucket in the order they came.
+    std::vector<std::size_t> start(buckets + 1, 0);
+    for (std::uint32_t b : bucketOf)
+        ++start[b + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    {
+        std::vector<Record> grouped(n);
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            grouped[next[bucketOf[i]]++] = records[i];
+        bucketOf = std::vector<std::uint32_t>();
+        records = std::move(grouped);
+    }
+
+    // The buckets sorted at once, a run of them on each thread.
+    std::vector<std::size_t> kept(buckets);
+    platform::parallelFor(buckets, 1, [&](std::size_t, std::size_t first, std::size_t last) {
+        platform::KeyMaker maker(CaseRule::Ignore);
+        Keys keys;
+        std::vector<std::uint32_t> order;
+        std::vector<Record> sorted;
+        for (std::size_t b = first; b < last; ++b)
+            kept[b] = sortBucket(maker, keys, order, sorted, start[b], start[b + 1]);
+    });
+    // The buckets' kept records closed up.
+    std::size_t to = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        std::copy(records.begin() + std::ptrdiff_t(start[b]),
+                  records.begin() + std::ptrdiff_t(start[b] + kept[b]),
+                  records.begin() + std::ptrdiff_t(to));
+        to += kept[b];
+    }
+    records.resize(to);
 }
 
 void LineHolder::setSorted(bool on) {
@@ -130,9 +229,7 @@ void LineHolder::setSorted(bool on) {
         sorted_ = false;
         return;
     }
-    ensureKeys();
     sortRecords(records_);
-    dropKeys();
     compact();
     sorted_ = true;
 }
@@ -154,7 +251,7 @@ void LineHolder::assign(const std::vector<std::string>& lines) {
 
 void LineHolder::assign(const std::vector<std::string_view>& lines) {
     clear();
-    // What adding the lines one by one does, with the keys made at once.
+    // What adding the lines one by one does.
     std::vector<Record> stored = storeAll(lines);
     if (sorted_)
         pending_ = std::move(stored);
@@ -173,30 +270,23 @@ void LineHolder::assign(std::string&& text, const std::vector<std::string_view>&
 
 void LineHolder::mergePending() const {
     // Inserting one line after another keeps the first of equal lines and
-    // drops each later one, also when an equal line was held before.
-    sortRecords(pending_);
-    std::vector<Record> merged;
-    merged.reserve(records_.size() + pending_.size());
-    auto held = records_.begin();
-    const Record* lastAdded = nullptr;
-    for (const Record& r : pending_) {
-        int order = 1;
-        while (held != records_.end() && (order = compare(*held, r)) < 0)
-            merged.push_back(*held++);
-        const bool heldEqual = held != records_.end() && order == 0;
-        if (heldEqual || (lastAdded && equal(*lastAdded, r)))
-            continue;
-        merged.push_back(r);
-        lastAdded = &r;
+    // drops each later one, also when an equal line was held before; lines
+    // held stay, equal or not. The held lines and the added ones are sorted
+    // together: the added lie after the held in the text (the held were laid
+    // out when they were put in order, and lines are added at the end), and
+    // come after them in the list, so an added line equal to the one before
+    // it in order is one to drop.
+    std::uint32_t addedFrom = UINT32_MAX;
+    for (const Record& r : pending_)
+        addedFrom = std::min(addedFrom, r.lineOffset);
+    if (records_.empty()) {
+        records_ = std::move(pending_);
+    } else {
+        records_.reserve(records_.size() + pending_.size());
+        records_.insert(records_.end(), pending_.begin(), pending_.end());
     }
-    merged.insert(merged.end(), held, records_.end());
-    records_ = std::move(merged);
-    // Its room goes too: after a file's lines are merged in it is as large
-    // as the holder.
-    pending_ = {};
-    // The keys go before the lines are laid out anew: the holder holds one
-    // of its three large buffers the less while the lines are copied.
-    dropKeys();
+    pending_ = std::vector<Record>();
+    sortRecords(records_, addedFrom);
     compact();
 }
 

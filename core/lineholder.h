@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,59 +47,41 @@ public:
     }
 
 private:
-    // A line and its collation key (case ignored), kept in two buffers so that
-    // a holder of many lines is a few allocations, sorting moves only these
-    // small records and a search scans the lines alone.
+    // A line's place in the holder's text. The holder keeps no collation
+    // keys: its sort makes them a bucket of lines at a time, so a big
+    // holder never holds a key per line (they are larger than the lines).
     struct Record {
         std::uint32_t lineOffset;
         std::uint32_t lineSize;
-        platform::CollationKeys::Span key; // in keys_
     };
 
     std::string_view text(const Record& r) const {
         return {lines_.data() + r.lineOffset, r.lineSize};
     }
-    std::string_view key(const Record& r) const {
-        return {keys_[r.key.part].data() + r.key.offset, r.key.size};
-    }
-    // The holder's order: by the keys, ties broken by the upper-cased lines.
-    int compare(const Record& a, const Record& b) const {
-        return platform::compareIgnoringCase(key(a), text(a), key(b), text(b));
-    }
-    bool equal(const Record& a, const Record& b) const {
-        return platform::equalIgnoringCase(key(a), text(a), key(b), text(b));
-    }
     Record store(std::string_view line);
-    Record store(std::string_view line, std::string_view key);
     // The lines' records, their text copied in, or taken over from `owner`
     // when the lines lie in it and the holder has no text yet.
     std::vector<Record> storeAll(const std::vector<std::string_view>& lines,
                                  std::string* owner = nullptr);
-    void sortRecords(std::vector<Record>& records) const;
+    // Puts the records in the holder's order, equal lines in the order they
+    // came. With `addedFrom`, a line stored at or after that offset of the
+    // text is dropped when it is equal to the line before it in that order.
+    void sortRecords(std::vector<Record>& records,
+                     std::optional<std::uint32_t> addedFrom = std::nullopt) const;
     // Lays the lines out in holder order, so that reading them in order reads
     // memory in order; drops the bytes of lines no longer held.
     void compact() const;
 
     // Lines added while the flag is on wait in pending_; every read first
-    // merges them in, so that a long run of additions costs n log n, not n
-    // squared.
+    // merges them in, so that a long run of additions costs one sort, not
+    // one per line.
     void flushPending() const {
         if (!pending_.empty())
             mergePending();
     }
     void mergePending() const;
-    // The keys are needed only to put lines in their places: once the
-    // holder is in order they go (they are the larger half of a big
-    // holder), and are made again, all at once, before lines are placed or
-    // ordered again.
-    void dropKeys() const;
-    void ensureKeys() const;
 
     mutable std::string lines_;
-    // The keys in parts as they were made: a file's on a few threads, and
-    // one more that single lines are added to.
-    mutable std::vector<std::string> keys_;
-    mutable bool keysDropped_ = false;
     mutable std::vector<Record> records_;
     mutable std::vector<Record> pending_;
     bool sorted_ = false;

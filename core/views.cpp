@@ -20,10 +20,73 @@ std::string_view field(std::string_view line, int n) {
 constexpr std::string_view kSquare[] = {" [", "]"};
 constexpr std::string_view kRound[] = {" (", ")"};
 
-std::uint32_t addEntry(ViewTree& tree, std::size_t depth, std::string_view name,
-                       std::string_view code, const std::string_view (&brackets)[2],
-                       std::uint8_t image) {
-    return tree.addNode(depth, {name, brackets[0], code, brackets[1]}, image, 1);
+template <typename Sink>
+void addEntry(Sink& tree, std::size_t depth, std::string_view name, std::string_view code,
+              const std::string_view (&brackets)[2], std::uint8_t image) {
+    tree.addNode(depth, {name, brackets[0], code, brackets[1]}, image, 1);
+}
+
+// Counts the nodes and text a build adds, so that the tree is then built
+// to its size at once: a tree that grows node by node holds half as much
+// again while its vectors move, and gives its spare room back by copying.
+class NodeCounter {
+public:
+    explicit NodeCounter(std::size_t depth) : nodes_(depth, 0) {}
+    void addNode(std::size_t depth, std::initializer_list<std::string_view> text, std::uint8_t,
+                 std::uint8_t) {
+        ++nodes_[depth];
+        for (std::string_view piece : text)
+            bytes_ += piece.size();
+    }
+    void addNode(std::size_t depth, std::string_view text, std::uint8_t image,
+                 std::uint8_t selectedImage) {
+        addNode(depth, {text}, image, selectedImage);
+    }
+    ViewTree sizedTree() const {
+        ViewTree tree(nodes_.size());
+        for (std::size_t d = 0; d < nodes_.size(); ++d)
+            tree.reserve(d, nodes_[d]);
+        tree.reserveText(bytes_);
+        return tree;
+    }
+
+private:
+    std::vector<std::size_t> nodes_;
+    std::size_t bytes_ = 0;
+};
+
+// Some lines of a holder, picked by their indices, read as the tree builds
+// read a holder.
+template <typename Index> class PickedLines {
+public:
+    PickedLines(const LineHolder& holder, const std::vector<Index>& picked)
+        : holder_(holder), picked_(picked) {}
+    std::size_t count() const { return picked_.size(); }
+    std::string_view at(std::size_t i) const { return holder_.at(picked_[i]); }
+
+private:
+    const LineHolder& holder_;
+    const std::vector<Index>& picked_;
+};
+
+// The indices of the lines to build from.
+template <typename Keep>
+std::vector<std::uint32_t> keptLines(const LineHolder& holder, const Keep& keep) {
+    std::vector<std::uint32_t> kept;
+    for (std::size_t i = 0, n = holder.count(); i < n; ++i)
+        if (keep(holder.at(i)))
+            kept.push_back(static_cast<std::uint32_t>(i));
+    return kept;
+}
+
+// A tree built by `add` (called with a sink that takes addNode calls) to
+// its size: counted first, then built.
+template <typename Add> ViewTree sizedBuild(std::size_t depth, const Add& add) {
+    NodeCounter counter(depth);
+    add(counter);
+    ViewTree tree = counter.sizedTree();
+    add(tree);
+    return tree;
 }
 
 // Looks for the upper-cased pattern in the upper-cased text, upper-casing
@@ -60,15 +123,12 @@ private:
 // Region, second-level and entry nodes; a new group starts whenever the
 // text differs byte for byte from the line before, and a new region always
 // starts a new second-level node.
-template <typename Lines, typename Keep>
-ViewTree townTree(const Lines& holder, const Keep& keep, std::uint8_t entryImage) {
-    ViewTree tree(3);
+template <typename Sink, typename Lines>
+void addTownNodes(Sink& tree, const Lines& lines, std::uint8_t entryImage) {
     std::string_view prev1, prev2;
     bool first = true;
-    for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
-        const std::string_view line = holder.at(i);
-        if (!keep(line))
-            continue;
+    for (std::size_t i = 0, n = lines.count(); i < n; ++i) {
+        const std::string_view line = lines.at(i);
         std::string_view f1 = field(line, 1), f2 = field(line, 2);
         if (first || f1 != prev1) {
             tree.addNode(0, f1, 0, 1);
@@ -81,20 +141,27 @@ ViewTree townTree(const Lines& holder, const Keep& keep, std::uint8_t entryImage
         prev2 = f2;
         first = false;
     }
+}
+
+template <typename Lines> ViewTree townTree(const Lines& lines, std::uint8_t entryImage) {
+    ViewTree tree = sizedBuild(3, [&](auto& sink) { addTownNodes(sink, lines, entryImage); });
     tree.sortAll();
     return tree;
 }
 
+template <typename Keep>
+ViewTree townTree(const LineHolder& holder, const Keep& keep, std::uint8_t entryImage) {
+    const std::vector<std::uint32_t> kept = keptLines(holder, keep);
+    return townTree(PickedLines(holder, kept), entryImage);
+}
+
 // Group and entry nodes (operators by city, acquaintances by group).
-template <typename Lines, typename Keep>
-ViewTree groupTree(const Lines& holder, const Keep& keep, bool filtered) {
-    ViewTree tree(2);
+template <typename Sink, typename Lines>
+void addGroupNodes(Sink& tree, const Lines& lines, bool filtered) {
     std::string_view prevGroup;
     bool first = true;
-    for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
-        const std::string_view line = holder.at(i);
-        if (!keep(line))
-            continue;
+    for (std::size_t i = 0, n = lines.count(); i < n; ++i) {
+        const std::string_view line = lines.at(i);
         std::string_view f1 = field(line, 1);
         // The full build compares groups exactly; a search without regard to case,
         // so groups differing in case merge under the first one's text.
@@ -107,9 +174,19 @@ ViewTree groupTree(const Lines& holder, const Keep& keep, bool filtered) {
         prevGroup = f1;
         first = false;
     }
+}
+
+template <typename Lines> ViewTree groupTree(const Lines& lines, bool filtered) {
+    ViewTree tree = sizedBuild(2, [&](auto& sink) { addGroupNodes(sink, lines, filtered); });
     if (!filtered)
         tree.sortAll();
     return tree;
+}
+
+template <typename Keep>
+ViewTree groupTree(const LineHolder& holder, const Keep& keep, bool filtered) {
+    const std::vector<std::uint32_t> kept = keptLines(holder, keep);
+    return groupTree(PickedLines(holder, kept), filtered);
 }
 
 bool keepAll(std::string_view) {
@@ -242,32 +319,14 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
     return rows;
 }
 
-namespace {
-
-// Some lines of a holder, picked by their indices, read as the tree builds
-// read a holder.
-class PickedLines {
-public:
-    PickedLines(const LineHolder& holder, const std::vector<std::size_t>& picked)
-        : holder_(holder), picked_(picked) {}
-    std::size_t count() const { return picked_.size(); }
-    std::string_view at(std::size_t i) const { return holder_.at(picked_[i]); }
-
-private:
-    const LineHolder& holder_;
-    const std::vector<std::size_t>& picked_;
-};
-
-} // namespace
-
 ViewTree TownOwnerTree(const LineHolder& shTown, const NumberOwners& owners) {
-    ViewTree tree = townTree(PickedLines(shTown, owners.towns()), keepAll, 1);
+    ViewTree tree = townTree(PickedLines(shTown, owners.towns()), 1);
     tree.expandAll();
     return tree;
 }
 
 ViewTree MobileOwnerTree(const LineHolder& shMobile, const NumberOwners& owners) {
-    ViewTree tree = groupTree(PickedLines(shMobile, owners.operators()), keepAll, true);
+    ViewTree tree = groupTree(PickedLines(shMobile, owners.operators()), true);
     tree.expandAll();
     return tree;
 }
@@ -282,7 +341,7 @@ CountryRows CountryOwnerRows(const LineHolder& shCountry, const NumberOwners& ow
 }
 
 ViewTree FriendsOwnerTree(const LineHolder& shFriends, const NumberOwners& owners) {
-    ViewTree tree = groupTree(PickedLines(shFriends, owners.friends()), keepAll, true);
+    ViewTree tree = groupTree(PickedLines(shFriends, owners.friends()), true);
     tree.expandAll();
     return tree;
 }

@@ -21,24 +21,23 @@ std::uint32_t ViewTree::addNode(std::size_t depth, std::initializer_list<std::st
     std::size_t size = 0;
     for (std::string_view piece : text)
         size += piece.size();
-    if (texts_.size() + size > UINT32_MAX || level.size() >= UINT32_MAX)
+    if (texts_.size() + size > UINT32_MAX || level.size() >= UINT32_MAX || size > UINT16_MAX)
         throw std::length_error("the tree is full");
+    if (depth > 0 && levels_[depth - 1].empty())
+        throw std::logic_error("a child without a parent");
     ViewNode node;
     node.textOffset = static_cast<std::uint32_t>(texts_.size());
-    node.textSize = static_cast<std::uint32_t>(size);
+    node.textSize = static_cast<std::uint16_t>(size);
     for (std::string_view piece : text)
         texts_.append(piece);
-    node.image = image;
-    node.selectedImage = selectedImage;
+    node.image = image & 0xF;
+    node.selectedImage = selectedImage & 0xF;
+    // The children to come are the next nodes of the level below.
+    if (depth + 1 < levels_.size())
+        node.firstChild = static_cast<std::uint32_t>(levels_[depth + 1].size());
+    if (depth > 0)
+        node.parent = static_cast<std::uint32_t>(levels_[depth - 1].size() - 1);
     const auto index = static_cast<std::uint32_t>(level.size());
-    if (depth > 0) {
-        auto& above = levels_[depth - 1];
-        ViewNode& parent = above.back();
-        if (parent.childCount == 0)
-            parent.firstChild = index;
-        ++parent.childCount;
-        node.parent = static_cast<std::uint32_t>(above.size() - 1);
-    }
     level.push_back(node);
     return index;
 }
@@ -71,52 +70,84 @@ void reorder(std::vector<ViewNode>& level, std::vector<std::uint32_t>& order) {
 } // namespace
 
 void ViewTree::sortAll() {
-    // Below the top, only the children of one node are sorted among
-    // themselves, so a long level is taken a stretch at a time, each stretch
-    // ending where a node's children end: the collation keys (made once per
-    // node, not once per comparison) are held for one stretch, not for the
-    // whole level.
+    // Level by level from the top: a level's nodes are put group by group,
+    // a group being the children of one node of the level above in that
+    // level's new order (the whole level at the top), each group sorted by
+    // text. Groups are taken a stretch at a time, so the collation keys (made
+    // once per node, not once per comparison) are held for one stretch, not
+    // for the whole level.
     constexpr std::size_t kStretch = 65536;
+    // The sizes of this level's groups, by their parents' new places.
+    std::vector<std::uint32_t> groupSizes;
     for (std::size_t d = 0; d < levels_.size(); ++d) {
         auto& level = levels_[d];
-        if (level.empty())
-            continue;
-        std::vector<std::uint32_t> order(level.size());
-        std::iota(order.begin(), order.end(), 0u);
-        for (std::size_t begin = 0; begin < level.size();) {
-            std::size_t end = d == 0 ? level.size() : std::min(level.size(), begin + kStretch);
-            while (end < level.size() && level[end].parent == level[end - 1].parent)
-                ++end;
+        const bool top = d == 0;
+        const bool hasBelow = d + 1 < levels_.size();
+        // Each node's children count, read before the node moves.
+        std::vector<std::uint32_t> counts;
+        if (hasBelow) {
+            counts.resize(level.size());
+            for (std::uint32_t i = 0; i < level.size(); ++i)
+                counts[i] = childCount(d, i);
+        }
+        const std::size_t groups = top ? 1 : levels_[d - 1].size();
+        auto groupStart = [&](std::size_t g) -> std::uint32_t {
+            return top ? 0 : levels_[d - 1][g].firstChild;
+        };
+        auto groupSize = [&](std::size_t g) -> std::uint32_t {
+            return top ? static_cast<std::uint32_t>(level.size()) : groupSizes[g];
+        };
+        std::vector<std::uint32_t> order; // the node that goes to each place
+        order.reserve(level.size());
+        std::vector<std::uint32_t> newStarts(groups);
+        for (std::size_t first = 0; first < groups;) {
+            // A stretch of whole groups.
+            std::size_t last = first, nodes = 0;
+            while (last < groups && (nodes == 0 || nodes + groupSize(last) <= kStretch))
+                nodes += groupSize(last++);
             std::vector<std::string_view> texts;
-            texts.reserve(end - begin);
-            for (std::size_t i = begin; i < end; ++i)
-                texts.emplace_back(text(level[i]));
+            texts.reserve(nodes);
+            for (std::size_t g = first; g < last; ++g)
+                for (std::uint32_t c = 0; c < groupSize(g); ++c)
+                    texts.push_back(text(level[groupStart(g) + c]));
             const platform::CollationKeys keys =
                 platform::collationKeys(texts, platform::CaseRule::Respect);
-            texts = {};
-            // Children of one node lie side by side: each run of one parent
-            // (the whole level at the top) is sorted apart.
-            for (std::size_t first = begin; first < end;) {
-                std::size_t last = first + 1;
-                while (last < end && (d == 0 || level[last].parent == level[first].parent))
-                    ++last;
-                std::stable_sort(order.begin() + std::ptrdiff_t(first),
-                                 order.begin() + std::ptrdiff_t(last),
-                                 [&](std::uint32_t a, std::uint32_t b) {
-                                     return keys[a - begin] < keys[b - begin];
-                                 });
-                first = last;
+            texts = std::vector<std::string_view>();
+            std::vector<std::uint32_t> local;
+            for (std::size_t g = first, k = 0; g < last; k += groupSize(g++)) {
+                local.resize(groupSize(g));
+                std::iota(local.begin(), local.end(), static_cast<std::uint32_t>(k));
+                std::stable_sort(local.begin(), local.end(), [&](std::uint32_t a, std::uint32_t b) {
+                    return keys[a] < keys[b];
+                });
+                newStarts[g] = static_cast<std::uint32_t>(order.size());
+                for (std::uint32_t at : local)
+                    order.push_back(groupStart(g) + (at - static_cast<std::uint32_t>(k)));
             }
-            begin = end;
+            first = last;
+        }
+        // The children counts in the new order: the next level's group sizes.
+        std::vector<std::uint32_t> nextSizes;
+        if (hasBelow) {
+            nextSizes.resize(level.size());
+            for (std::size_t p = 0; p < order.size(); ++p)
+                nextSizes[p] = counts[order[p]];
+            counts = std::vector<std::uint32_t>();
         }
         reorder(level, order);
-        // The children moved with their parents: point them at the new places.
-        if (d + 1 < levels_.size()) {
-            auto& below = levels_[d + 1];
-            for (std::uint32_t i = 0; i < level.size(); ++i)
-                for (std::uint32_t c = 0; c < level[i].childCount; ++c)
-                    below[level[i].firstChild + c].parent = i;
+        order = std::vector<std::uint32_t>();
+        // Parents point at their groups' new places, and the nodes at their
+        // parents' (the children of a node keep pointing at their old places
+        // in the level below until it is done).
+        if (!top) {
+            auto& above = levels_[d - 1];
+            for (std::size_t g = 0; g < groups; ++g) {
+                above[g].firstChild = newStarts[g];
+                for (std::uint32_t c = 0; c < groupSizes[g]; ++c)
+                    level[newStarts[g] + c].parent = static_cast<std::uint32_t>(g);
+            }
         }
+        groupSizes = std::move(nextSizes);
     }
     // The tree is complete: the room its vectors grew into beyond its
     // nodes and texts goes, one vector at a time.

@@ -18,14 +18,18 @@ struct ViewNode {
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
     std::uint32_t textOffset = 0; // in the tree's text buffer; cp1251
-    std::uint32_t textSize = 0;
-    std::uint8_t image = 0;
-    std::uint8_t selectedImage = 1;
-    bool expanded = false;
     std::uint32_t parent = kNone; // index in the level above
-    std::uint32_t firstChild = 0; // index in the level below
-    std::uint32_t childCount = 0;
+    // Index in the level below of the first child; the children of a node
+    // run up to the first child of the next node in the level (or to the
+    // end of the level below): see ViewTree::childCount.
+    std::uint32_t firstChild = 0;
+    std::uint16_t textSize = 0;
+    std::uint8_t image : 4 = 0;
+    std::uint8_t selectedImage : 4 = 1;
+    bool expanded = false;
 };
+// A tree of a million lines holds well over a million nodes.
+static_assert(sizeof(ViewNode) == 16);
 
 class ViewTree {
 public:
@@ -34,12 +38,27 @@ public:
 
     std::size_t depth() const { return levels_.size(); }
     const std::vector<ViewNode>& level(std::size_t depth) const { return levels_[depth]; }
+    // The number of children of node `index` of a level.
+    std::uint32_t childCount(std::size_t depth, std::uint32_t index) const {
+        if (depth + 1 >= levels_.size())
+            return 0;
+        const auto& level = levels_[depth];
+        const std::size_t end =
+            index + 1 < level.size() ? level[index + 1].firstChild : levels_[depth + 1].size();
+        return static_cast<std::uint32_t>(end - level[index].firstChild);
+    }
     std::size_t nodeCount() const;
     bool empty() const { return levels_.empty() || levels_[0].empty(); }
 
     std::string_view text(const ViewNode& node) const {
         return std::string_view(texts_).substr(node.textOffset, node.textSize);
     }
+
+    // Room for this many nodes in a level and this many bytes of text, for
+    // a builder that counted them first: a tree built to its size needs no
+    // room given back when it is complete.
+    void reserve(std::size_t depth, std::size_t nodes) { levels_[depth].reserve(nodes); }
+    void reserveText(std::size_t bytes) { texts_.reserve(bytes); }
 
     // Adds a node as the last child of the last node of the level above
     // (or as the last top-level node) and returns its index in its level.
@@ -53,8 +72,9 @@ public:
     }
 
     // Sorts the children of every node, and the top level, by node text with
-    // the user's locale collation, letter case counting. The tree is taken
-    // to be complete: the room its vectors grew into is given back.
+    // the user's locale collation, letter case counting; the children of
+    // the nodes of a level stay in the order of their parents. The tree is
+    // taken to be complete: the room its vectors grew into is given back.
     void sortAll();
 
     void expandAll();

@@ -260,10 +260,14 @@ constexpr std::size_t kKeysPerThread = 4096;
 
 std::string collationKey(std::string_view cp1251, CaseRule rule) {
     std::string key;
-    std::u16string text;
-    std::vector<uint8_t> scratch;
-    appendKey(collators().get(rule), cp1251, text, scratch, key);
+    KeyMaker(rule).append(cp1251, key);
     return key;
+}
+
+KeyMaker::KeyMaker(CaseRule rule) : collator_(collators().get(rule)) {}
+
+void KeyMaker::append(std::string_view cp1251, std::string& out) {
+    appendKey(collator_, cp1251, text_, scratch_, out);
 }
 
 CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRule rule) {

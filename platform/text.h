@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+struct UCollator;
+
 namespace platform {
 
 std::u16string cp1251ToUtf16(std::string_view bytes);
@@ -93,6 +95,22 @@ struct CollationKeys {
 // Throws std::length_error for a key past a span's reach (64 KB; a data line's
 // key is a few hundred bytes).
 CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRule rule);
+
+// Makes the keys of one text after another on one thread, with buffers used
+// again from key to key: for work that keys a few texts at a time instead of
+// holding every key at once. One per thread; made on the thread that uses it
+// or before that thread starts.
+class KeyMaker {
+public:
+    explicit KeyMaker(CaseRule rule);
+    // Appends the key of the text, the same as collationKey's, to `out`.
+    void append(std::string_view cp1251, std::string& out);
+
+private:
+    const UCollator* collator_;
+    std::u16string text_;
+    std::vector<std::uint8_t> scratch_;
+};
 
 // The ICU locale name taken from the environment, "" for the root collation.
 std::string collationLocale();

@@ -100,7 +100,7 @@ bool ViewTreeModel::isExpanded(int row) const {
 
 bool ViewTreeModel::hasChildNodes(int row) const {
     const Row& r = rows_[std::size_t(row)];
-    return r.depth + 1 < tree_.depth() && nodeAt(r.depth, r.index).childCount > 0;
+    return tree_.childCount(r.depth, r.index) > 0;
 }
 
 std::uint32_t ViewTreeModel::ancestorIndex(int row, int levels) const {
@@ -116,9 +116,9 @@ bool ViewTreeModel::isLastChild(int row, int depth) const {
     const std::uint32_t index = ancestorIndex(row, levels);
     if (depth == 0)
         return index + 1 == tree_.level(0).size();
-    const core::ViewNode& parent =
-        nodeAt(std::size_t(depth) - 1, nodeAt(std::size_t(depth), index).parent);
-    return index + 1 == parent.firstChild + parent.childCount;
+    const std::uint32_t parent = nodeAt(std::size_t(depth), index).parent;
+    const auto above = std::size_t(depth) - 1;
+    return index + 1 == nodeAt(above, parent).firstChild + tree_.childCount(above, parent);
 }
 
 int ViewTreeModel::parentRow(int row) const {
@@ -146,7 +146,7 @@ void ViewTreeModel::appendChildRows(std::vector<Row>& out, std::size_t depth,
         return;
     const core::ViewNode& n = nodeAt(depth, index);
     const auto below = std::uint32_t(depth + 1);
-    for (std::uint32_t c = n.firstChild; c < n.firstChild + n.childCount; ++c) {
+    for (std::uint32_t c = n.firstChild, end = c + tree_.childCount(depth, index); c < end; ++c) {
         out.push_back({c, below});
         if (expanded_[below][c])
             appendChildRows(out, below, c);
@@ -200,7 +200,7 @@ void ViewTreeModel::expandBranch(int row) {
         if (depth + 1 >= tree_.depth())
             continue;
         const core::ViewNode& n = nodeAt(depth, index);
-        for (std::uint32_t c = n.firstChild; c < n.firstChild + n.childCount; ++c)
+        for (std::uint32_t c = n.firstChild, end = c + tree_.childCount(depth, index); c < end; ++c)
             pending.emplace_back(depth + 1, c);
     }
     showChildRows(row);

@@ -67,8 +67,8 @@ void printTree(Printer& out, const core::ViewTree& tree, std::size_t depth, std:
         out.raw(std::string(depth * 2, ' '));
         out.text(tree.text(node));
         out.raw("\n");
-        if (depth + 1 < tree.depth() && node.childCount > 0)
-            printTree(out, tree, depth + 1, node.firstChild, node.childCount);
+        if (const std::uint32_t children = tree.childCount(depth, i); children > 0)
+            printTree(out, tree, depth + 1, node.firstChild, children);
     }
 }
 

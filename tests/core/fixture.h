@@ -102,8 +102,8 @@ inline std::string outline(const core::ViewTree& tree, bool withImages = false) 
                 out += " {" + std::to_string(n.image) + std::to_string(n.selectedImage) +
                        (n.expanded ? "+" : "") + "}";
             out += "\n";
-            if (depth + 1 < tree.depth() && n.childCount)
-                self(self, depth + 1, n.firstChild, n.childCount);
+            if (const std::uint32_t children = tree.childCount(depth, i))
+                self(self, depth + 1, n.firstChild, children);
         }
     };
     walk(walk, 0, 0, static_cast<std::uint32_t>(tree.level(0).size()));

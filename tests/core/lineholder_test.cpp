@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -194,6 +195,68 @@ TEST(LineHolder, AssignTakingTheTextOverHoldsTheSameLines) {
     std::string text = "abc";
     const std::string elsewhere = "d";
     EXPECT_THROW(h.assign(std::move(text), {std::string_view(elsewhere)}), std::logic_error);
+}
+
+// A long list is sorted a bucket at a time. Whatever the buckets, the
+// holder holds what one stable sort by the keys gives: held lines stay,
+// the first of equal added lines stays unless an equal line is held, and
+// equal lines keep the order they came in, also where thousands of them in
+// every letter case lie around a bucket's bound.
+TEST(LineHolder, LongListsHoldWhatOneSortGives) {
+    // Lines of a few shapes, a tenth of them one line in changing letter case.
+    std::vector<std::string> all;
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 90000; ++i) {
+        std::string line = (next() >> 16) % 10 == 0
+                               ? cp("Одинаковая строка")
+                               : cp("Город ") + std::to_string((next() >> 8) % 30000) + "#" +
+                                     cp(i % 3 ? "з" : "Ж");
+        for (char& c : line)
+            if ((next() >> 20) % 4 == 0)
+                c = platform::upperCp1251(c);
+        all.push_back(line);
+    }
+    // The model: every line with its key, stably sorted; `added` marks the
+    // lines that come in while the flag is on.
+    struct Line {
+        std::string key, text;
+        bool added;
+    };
+    auto model = [](const std::vector<std::string>& held, const std::vector<std::string>& added) {
+        std::vector<Line> lines;
+        for (const auto* list : {&held, &added})
+            for (const auto& t : *list)
+                lines.push_back(
+                    {platform::collationKey(t, platform::CaseRule::Ignore), t, list == &added});
+        auto compare = [](const Line& a, const Line& b) {
+            return platform::compareIgnoringCase(a.key, a.text, b.key, b.text);
+        };
+        std::stable_sort(lines.begin(), lines.end(),
+                         [&](const Line& a, const Line& b) { return compare(a, b) < 0; });
+        Lines out;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!lines[i].added || i == 0 || compare(lines[i - 1], lines[i]) != 0)
+                out.push_back(fixture::utf8(lines[i].text));
+        return out;
+    };
+    const std::vector<std::string> first(all.begin(), all.begin() + 60000);
+    const std::vector<std::string> later(all.begin() + 60000, all.end());
+
+    core::LineHolder assigned; // flag on: equal lines dropped
+    assigned.setSorted(true);
+    assigned.assign(all);
+    EXPECT_EQ(lines(assigned), model({}, all));
+
+    core::LineHolder resorted; // flag off, then on: every line stays
+    resorted.assign(first);
+    resorted.setSorted(true);
+    const Lines held = model(first, {});
+    EXPECT_EQ(lines(resorted), held);
+    ASSERT_EQ(held.size(), first.size());
+    for (const auto& l : later)
+        resorted.add(l);
+    EXPECT_EQ(lines(resorted), model(first, later));
 }
 
 TEST(LineHolder, ClearKeepsTheFlag) {

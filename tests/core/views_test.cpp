@@ -66,14 +66,51 @@ TEST(ViewTreeSort, LongLevelSortsEachNodesChildrenApart) {
         const std::string name(tree.text(top[t]));
         EXPECT_EQ(name, std::string(1, char('A' + t)));
         const int count = name == "A" ? 70000 : name == "B" ? 3 : 5;
-        ASSERT_EQ(top[t].childCount, std::uint32_t(count)) << name;
-        for (std::uint32_t c = 0; c < top[t].childCount; ++c) {
+        ASSERT_EQ(tree.childCount(0, t), std::uint32_t(count)) << name;
+        for (std::uint32_t c = 0; c < tree.childCount(0, t); ++c) {
             const core::ViewNode& child = tree.level(1)[top[t].firstChild + c];
             std::snprintf(text, sizeof text, "%s%06u", name.c_str(), c);
             ASSERT_EQ(tree.text(child), text) << name << " child " << c;
             ASSERT_EQ(child.parent, t) << name << " child " << c;
         }
     }
+}
+
+// Sorting one level moves its nodes' children along with them, down every
+// level: a node's children follow those of the node before it, also for a
+// node without children between two with.
+TEST(ViewTreeSort, DeeperLevelsFollowTheirParents) {
+    core::ViewTree tree(3);
+    for (const char* top : {"C", "B", "A"}) {
+        tree.addNode(0, top, 0, 1);
+        for (const char* mid : {"z", "y", "x"}) {
+            tree.addNode(1, std::string(top) + mid, 0, 1);
+            if (std::string_view(mid) == "y")
+                continue; // childless
+            for (const char* leaf : {"2", "1"})
+                tree.addNode(2, std::string(top) + mid + leaf, 0, 1);
+        }
+    }
+    tree.sortAll();
+    std::string want;
+    for (const char* top : {"A", "B", "C"}) {
+        want += std::string(top) + "\n";
+        for (const char* mid : {"x", "y", "z"}) {
+            want += "  " + std::string(top) + mid + "\n";
+            if (std::string_view(mid) != "y")
+                for (const char* leaf : {"1", "2"})
+                    want += "    " + std::string(top) + mid + leaf + "\n";
+        }
+    }
+    EXPECT_EQ(outline(tree), want);
+    // Every node lies among its parent's children.
+    for (std::size_t d = 1; d < tree.depth(); ++d)
+        for (std::uint32_t i = 0; i < tree.level(d).size(); ++i) {
+            const std::uint32_t parent = tree.level(d)[i].parent;
+            const std::uint32_t first = tree.level(d - 1)[parent].firstChild;
+            EXPECT_TRUE(first <= i && i < first + tree.childCount(d - 1, parent))
+                << "level " << d << " node " << i;
+        }
 }
 
 TEST(BuildMobileTree, GroupsAndTexts) {

@@ -175,11 +175,12 @@ protected:
 
 // The trees start a group whenever a line's group differs from the line
 // before, so a group split by the holder's order shows twice.
+// The children of node `parent` of the level above, or the top level.
 std::optional<std::string> repeatedText(const core::ViewTree& tree, std::size_t depth,
-                                        const core::ViewNode* parent) {
+                                        std::optional<std::uint32_t> parent) {
     const auto& level = tree.level(depth);
-    std::size_t first = parent ? parent->firstChild : 0;
-    std::size_t count = parent ? parent->childCount : level.size();
+    std::size_t first = parent ? tree.level(depth - 1)[*parent].firstChild : 0;
+    std::size_t count = parent ? tree.childCount(depth - 1, *parent) : level.size();
     std::set<std::string> seen;
     for (std::size_t i = first; i < first + count; ++i)
         if (!seen.insert(std::string(tree.text(level[i]))).second)
@@ -190,16 +191,16 @@ std::optional<std::string> repeatedText(const core::ViewTree& tree, std::size_t 
 TEST_F(LoadedData, EveryGroupIsOneNode) {
     auto town = core::BuildTownTree(directory.shTown);
     ASSERT_TRUE(town);
-    EXPECT_EQ(repeatedText(*town, 0, nullptr), std::nullopt);
-    for (const core::ViewNode& region : town->level(0)) {
-        auto repeated = repeatedText(*town, 1, &region);
+    EXPECT_EQ(repeatedText(*town, 0, std::nullopt), std::nullopt);
+    for (std::uint32_t r = 0; r < town->level(0).size(); ++r) {
+        auto repeated = repeatedText(*town, 1, r);
         EXPECT_EQ(repeated, std::nullopt)
-            << shown(std::string(town->text(region))) << ": " << shown(*repeated);
+            << shown(std::string(town->text(town->level(0)[r]))) << ": " << shown(*repeated);
     }
     for (auto tree :
          {core::BuildMobileTree(directory.shMobile), core::BuildFriendsTree(directory.shFriends)}) {
         ASSERT_TRUE(tree);
-        auto repeated = repeatedText(*tree, 0, nullptr);
+        auto repeated = repeatedText(*tree, 0, std::nullopt);
         EXPECT_EQ(repeated, std::nullopt) << shown(*repeated);
     }
 }

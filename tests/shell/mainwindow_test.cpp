@@ -70,7 +70,7 @@ class MainWindowTest : public QObject {
             for (std::uint32_t i = first; i < first + count; ++i) {
                 const core::ViewNode& node = t.level(depth)[i];
                 out << QString(qsizetype(depth) * 2, ' ') + shell::fromCp1251(t.text(node));
-                self(self, depth + 1, node.firstChild, node.childCount);
+                self(self, depth + 1, node.firstChild, t.childCount(depth, i));
             }
         };
         walk(walk, 0, 0, std::uint32_t(t.level(0).size()));
