@@ -98,8 +98,9 @@ CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRul
 
 // Makes the keys of one text after another on one thread, with buffers used
 // again from key to key: for work that keys a few texts at a time instead of
-// holding every key at once. One per thread; made on the thread that uses it
-// or before that thread starts.
+// holding every key at once. One per thread. It reads the collators, which
+// the first key of the process opens (prepareCollation opens them on the
+// main thread before any other starts).
 class KeyMaker {
 public:
     explicit KeyMaker(CaseRule rule);
