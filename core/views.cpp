@@ -189,14 +189,10 @@ ViewTree groupTree(const LineHolder& holder, const Keep& keep, bool filtered) {
     return groupTree(PickedLines(holder, kept), filtered);
 }
 
-bool keepAll(std::string_view) {
-    return true;
-}
-
 std::optional<ViewTree> fullGroupTree(const LineHolder& holder) {
     if (holder.count() == 0)
         return std::nullopt;
-    return groupTree(holder, keepAll, false);
+    return groupTree(holder, false); // every line: the holder reads as its own list
 }
 
 bool digitsOnly(std::string_view text) {
@@ -267,7 +263,7 @@ LineFilter CountrySearchFilter(std::string_view text) {
 std::optional<ViewTree> BuildTownTree(const LineHolder& shTown) {
     if (shTown.count() == 0)
         return std::nullopt;
-    return townTree(shTown, keepAll, 0);
+    return townTree(shTown, 0);
 }
 
 std::optional<ViewTree> BuildMobileTree(const LineHolder& shMobile) {

@@ -87,9 +87,11 @@ void TGetThread::messagesStep(HttpClient& FHttp) {
     // past the bound would be refused by every reading of it.
     if (writtenSize(lines) > kMaxMessagesFile)
         throw NetFailure("messages past the bound");
-    if (FHttp.ResponseCode() == 200 &&
-        !writeLinesFileRetrying(promoWritePath(setup_.data), lines, *stop_))
-        throw NetFailure("cannot write " + promoWritePath(setup_.data));
+    if (FHttp.ResponseCode() == 200) {
+        const std::string path = promoWritePath(setup_.data);
+        if (!writeLinesFileRetrying(path, lines, *stop_))
+            throw NetFailure("cannot write " + path);
+    }
     beforeHost();
     host_.LoadPromo(lines);
 }

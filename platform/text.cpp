@@ -273,9 +273,8 @@ void KeyMaker::append(std::string_view cp1251, std::string& out) {
 CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRule rule) {
     const UCollator* coll = collators().get(rule);
     const std::size_t n = cp1251.size();
+    // At most 8 pieces: a part's number always fits its span's 16 bits.
     const std::size_t threads = pieceCountFor(n, kKeysPerThread);
-    if (threads > UINT16_MAX + 1)
-        throw std::length_error("too many parts of collation keys");
     CollationKeys keys;
     keys.parts.resize(threads);
     keys.spans.resize(n);

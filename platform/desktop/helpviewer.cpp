@@ -201,7 +201,10 @@ std::optional<HelpTopic> parseHelpTopic(const QString& topic) {
 std::optional<QString> locateHelpFile(const QString& file, const DataFolder& data) {
     // Never the working folder: a file planted where the program is started
     // must not stand in for the program's own help. A relative name is the
-    // program's own, among its shipped files.
+    // program's own, among its shipped files; with no shipped folder known
+    // (the executable's own path unreadable) there is none.
+    if (!QFileInfo(file).isAbsolute() && data.shippedFolder().empty())
+        return std::nullopt;
     const QString path =
         QFileInfo(file).isAbsolute()
             ? file

@@ -17,6 +17,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 chmod -R a-w "$prefix"
 app="$prefix/bin/telvarix"
 shipped="$prefix/share/telvarix/town.txt"
+shipped_sum=$(sha256sum <"$shipped")
 users_copy="$work/data/telvarix/town.txt"
 export XDG_DATA_HOME="$work/data"
 
@@ -56,8 +57,5 @@ printf '%s\r\n' "$(echo 'Тестовая область#Тестовый рай
     >>"$users_copy"
 found=$("$prefix/bin/telvarix-lookup" town Тестоград 2>&1)
 check "the installed lookup reads the user's edit" grep -q 'Тестоград \[12345\]' <<<"$found"
-check "the shipped file is as installed" test "$(grep -c 'Тестоград' "$shipped")" = 0
-
-# The session's folder goes when the scenario ends; the prefix must let it.
-chmod -R u+w "$prefix"
+check "the shipped file is as installed" test "$(sha256sum <"$shipped")" = "$shipped_sum"
 finish

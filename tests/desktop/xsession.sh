@@ -115,7 +115,12 @@ end_session() {
     stop_pid "$trayer_pid"
     stop_pid "$openbox_pid"
     stop_pid "$xvfb_pid"
-    [[ -n $work ]] && rm -rf "$work"
+    if [[ -n $work ]]; then
+        # A scenario may leave folders nobody may write to (an installed
+        # prefix): they must not keep the session's folder from going.
+        chmod -R u+w "$work" 2>/dev/null
+        rm -rf "$work"
+    fi
 }
 
 # The X server answers on display N and is the one started here (its lock

@@ -301,6 +301,9 @@ void HelpTest::relativeNamesAreLookedForBesideTheProgramOnly() {
     QVERIFY(QDir::setCurrent(current.path()));
     QVERIFY(writeFile(current.filePath(name), "current"));
     QCOMPARE(platform::locateHelpFile(name), std::nullopt);
+    // No shipped folder known (an executable whose path cannot be read):
+    // still not the working folder.
+    QCOMPARE(platform::locateHelpFile(name, platform::DataFolder(std::string())), std::nullopt);
 
     QVERIFY(writeFile(QCoreApplication::applicationDirPath() + "/" + name, "beside"));
     QCOMPARE(platform::locateHelpFile(name),
