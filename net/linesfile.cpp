@@ -1,11 +1,11 @@
 #include "linesfile.h"
 
+#include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/savetemp.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -39,19 +39,6 @@ std::optional<std::vector<std::string>> readLinesFile(const std::string& path) {
 }
 
 namespace {
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 std::string tempNameFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
@@ -100,7 +87,7 @@ bool writeLinesFile(const std::string& path, const std::vector<std::string>& lin
     if (fd < 0)
         return false;
     // Renamed while still open and so locked: until then it is in use.
-    bool written = writeAll(fd, bytes) && std::rename(temp.c_str(), path.c_str()) == 0;
+    bool written = platform::writeAll(fd, bytes) && std::rename(temp.c_str(), path.c_str()) == 0;
     if (!written)
         unlink(temp.c_str());
     written = close(fd) == 0 && written;

@@ -2,12 +2,12 @@
 
 #include "paths.h"
 #include "regularfile.h"
+#include "savetemp.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -19,13 +19,16 @@ namespace {
 // The file whose presence tells a folder of shipped files.
 constexpr const char* kMarkFile = "town.txt";
 
+// What follows a file's name in the name of a copy under way, with six
+// letters or digits of mkostemp after it.
+constexpr std::string_view kCopyTail = ".copy-";
+
 bool isAbsolute(const char* path) {
     return path && path[0] == '/';
 }
 
 bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return fileStamp(path).exists;
 }
 
 bool isRegular(const std::string& path) {
@@ -39,39 +42,39 @@ std::string withSeparator(std::string dir) {
     return dir;
 }
 
-// The home folder: HOME when absolute, else the user's entry.
-std::string homeFolder(const char* home) {
-    if (isAbsolute(home))
-        return home;
-    std::array<char, 4096> buffer{};
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        isAbsolute(found->pw_dir))
-        return found->pw_dir;
-    return {};
-}
-
-// The folder and the ones above it that are missing, each made 0700.
-bool makeFolders(const std::string& dir) {
-    for (std::size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1)) {
-        const std::string part = dir.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+// A name the copy of `file` is written under: file + ".copy-" + six letters
+// or digits.
+bool isCopyName(std::string_view file, std::string_view entry) {
+    constexpr std::size_t kRandom = 6;
+    const std::size_t prefix = file.size() + kCopyTail.size();
+    if (entry.size() != prefix + kRandom || entry.substr(0, file.size()) != file ||
+        entry.substr(file.size(), kCopyTail.size()) != kCopyTail)
+        return false;
+    for (char c : entry.substr(prefix))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             return false;
-    }
-    struct stat st {};
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return true;
 }
 
-// Copies `from` to the new file `to`, which must not exist yet: written
-// beside it under a name of its own and linked into place, so a reader never
-// sees half a copy and a copy made meanwhile by another run is kept.
-bool copyNew(const std::string& from, const std::string& to, std::uint64_t cap) {
+// Copies `from` to the new file `name` of `folder` (with its separator),
+// which must not exist yet: written beside it under a name of its own and
+// linked into place, so a reader never sees half a copy and a copy made
+// meanwhile by another run is kept. The copy holds the lock of savetemp.h
+// while it writes, and the leftovers of copies that were killed go first.
+bool copyNew(const std::string& from, const std::string& folder, const std::string& name,
+             std::uint64_t cap) {
     std::optional<RegularFile> source = RegularFile::open(from);
     if (!source || source->size() > cap)
         return false;
-    std::string temp = to + ".copy-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    removeLeftoverTemps(folder, [&](std::string_view entry) { return isCopyName(name, entry); });
+    const std::string to = folder + name;
+    std::string temp;
+    const int fd = makeLockedTemp(
+        [&](std::string& path) {
+            path = to + std::string(kCopyTail) + "XXXXXX";
+            return ::mkostemp(path.data(), O_CLOEXEC);
+        },
+        temp);
     if (fd < 0)
         return false;
     std::vector<char> chunk(std::size_t{64} << 10);
@@ -84,25 +87,17 @@ bool copyNew(const std::string& from, const std::string& to, std::uint64_t cap) 
             break;
         }
         total += std::uint64_t(got);
-        if (total > cap) {
-            ok = false;
-            break;
-        }
-        for (std::ptrdiff_t done = 0; ok && done < got;) {
-            const ssize_t put = ::write(fd, chunk.data() + done, std::size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            ok = put > 0;
-            done += put;
-        }
+        ok = total <= cap && writeAll(fd, std::string_view(chunk.data(), std::size_t(got)));
         if (!ok)
             break;
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::fsync(fd) == 0;
+    // Linked and unlinked while still open, so that its lock tells any
+    // cleaner that it is in use until it no longer has its temporary name.
     if (ok && ::link(temp.c_str(), to.c_str()) != 0)
         ok = errno == EEXIST;
     ::unlink(temp.c_str());
+    ok = ::close(fd) == 0 && ok;
     return ok;
 }
 
@@ -158,7 +153,7 @@ std::optional<std::string> DataFolder::makeUserCopy(const std::string& name,
     if (user_.empty() || !makeUserFolder())
         return std::nullopt;
     const std::string copy = user_ + name;
-    if (exists(copy) || copyNew(shipped_ + name, copy, cap))
+    if (exists(copy) || copyNew(shipped_ + name, user_, name, cap))
         return copy;
     return std::nullopt;
 }

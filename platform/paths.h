@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -22,5 +23,16 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp fileStamp(const std::string& path);
+
+// The home folder: `home` (the value of HOME, null when unset) when it is
+// absolute, else the one of the user's entry when that is; empty otherwise.
+std::string homeFolder(const char* home);
+
+// Makes the folder and the missing ones above it, each private to the user
+// (0700); true when the folder is there afterwards.
+bool makeFolders(const std::string& dir);
+
+// Writes all of `bytes` to `fd`, going on after a signal; false on an error.
+bool writeAll(int fd, std::string_view bytes);
 
 } // namespace platform

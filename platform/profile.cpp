@@ -1,5 +1,6 @@
 #include "profile.h"
 
+#include "paths.h"
 #include "regularfile.h"
 #include "savetemp.h"
 #include "text.h"
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -68,50 +68,13 @@ std::string_view unquote(std::string_view v) {
     return v;
 }
 
-std::string homeDir() {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return home;
-    std::string buffer(16384, '\0');
-    passwd pw{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir)
-        return found->pw_dir;
-    return ".";
-}
-
 std::string configDir() {
     // Only an absolute folder counts, as the base-directory rules require.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/')
         return xdg;
-    return homeDir() + "/.config";
-}
-
-// Makes the folder and the missing ones above it, private to the user.
-bool makeFolders(const std::filesystem::path& dir) {
-    std::filesystem::path sofar;
-    for (const auto& part : dir) {
-        sofar /= part;
-        if (::mkdir(sofar.c_str(), 0700) == 0 || errno == EEXIST)
-            continue;
-        return false;
-    }
-    struct stat st {};
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    const std::string home = homeFolder(std::getenv("HOME"));
+    return (home.empty() ? std::string(".") : home) + "/.config";
 }
 
 std::optional<std::uint32_t> parseDigits(std::string_view digits, int base) {
@@ -360,7 +323,7 @@ bool Profile::prepareWrite() {
     fs::path dir = target.parent_path();
     if (dir.empty())
         dir = ".";
-    if (!makeFolders(dir))
+    if (!makeFolders(dir.string()))
         return false;
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;

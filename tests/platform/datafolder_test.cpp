@@ -3,15 +3,18 @@
 // shipped files, with the user's own copy of a file read in its place and
 // everything written to the user's folder.
 
+#include "../leftovers.h"
 #include "../tempfolder.h"
 #include "platform/datafolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -171,6 +174,36 @@ TEST_F(DataFolderTest, UserCopyFailsWithoutLeavingAFile) {
         EXPECT_FALSE(fs::exists(xdg() + "/telvarix/" + c.name));
         EXPECT_TRUE(fs::is_empty(xdg() + "/telvarix"));
     }
+}
+
+// A copy killed half-way leaves its temporary file in the user's folder; the
+// next copy of that file removes it, but not one that a copy under way
+// (another copy of the program) holds, nor anything else.
+TEST_F(DataFolderTest, LeftoversOfKilledCopiesGoAtTheNextCopy) {
+    using testleftovers::plant;
+    shipPackage();
+    const platform::DataFolder data =
+        platform::DataFolder::forExecutable(bin(), xdg().c_str(), home().c_str());
+    const fs::path user = xdg() + "/telvarix";
+    fs::create_directories(user);
+    plant(user / "town.txt.copy-Ab3xYz", std::string(1 << 20, 'x'));
+    plant(user / "town.txt.copy-000000");
+    testleftovers::LiveSave live(user / "town.txt.copy-Q1w2E3");
+    ASSERT_TRUE(live.locked());
+    const std::vector<std::string> others = {
+        "town.txt.copy-Ab3xY",    "town.txt.copy-Ab3xYz7", "town.txt.copy-Ab-xYz",
+        "mobile.txt.copy-Ab3xYz", ".town.txt.Ab3xYz",      "town.txt.1.2.tmp",
+    };
+    for (const std::string& name : others)
+        plant(user / name);
+
+    const std::optional<std::string> copy = data.makeUserCopy("town.txt", 1 << 20);
+    ASSERT_EQ(copy, (user / "town.txt").string());
+    EXPECT_EQ(testfolder::readFile(*copy), "shipped town.txt");
+    std::vector<std::string> want = others;
+    want.insert(want.end(), {"town.txt", "town.txt.copy-Q1w2E3"});
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(testleftovers::namesIn(user), want);
 }
 
 TEST_F(DataFolderTest, BesideTheExecutableTheFileIsItsOwnCopy) {
