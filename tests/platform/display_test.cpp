@@ -1,5 +1,7 @@
+#include "../envguard.h"
 #include "platform/display.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -51,8 +53,10 @@ TEST(Display, ToolkitOptionsWin) {
         {{"telvarix", "-display"}, "", ""},
         {{"telvarix", "display", ":5"}, "", ""},
     };
-    ASSERT_EQ(::unsetenv("DISPLAY"), 0);
-    ASSERT_EQ(::unsetenv("QT_QPA_PLATFORM"), 0);
+    const testenv::EnvGuard display("DISPLAY", nullptr);
+    const testenv::EnvGuard platforms("QT_QPA_PLATFORM", nullptr);
+    ASSERT_EQ(std::getenv("DISPLAY"), nullptr);
+    ASSERT_EQ(std::getenv("QT_QPA_PLATFORM"), nullptr);
     for (auto& c : cases) {
         std::vector<char*> argv;
         for (auto& arg : c.args)
@@ -66,18 +70,18 @@ TEST(Display, ToolkitOptionsWin) {
 }
 
 TEST(Display, ReadFromTheEnvironment) {
-    ASSERT_EQ(::setenv("DISPLAY", ":7", 1), 0);
-    ASSERT_EQ(::setenv("WAYLAND_DISPLAY", "wayland-9", 1), 0);
-    ASSERT_EQ(::setenv("QT_QPA_PLATFORM", "offscreen", 1), 0);
+    const testenv::EnvGuard display("DISPLAY", ":7");
+    const testenv::EnvGuard wayland("WAYLAND_DISPLAY", "wayland-9");
+    const testenv::EnvGuard platforms("QT_QPA_PLATFORM", "offscreen");
+    ASSERT_STREQ(std::getenv("DISPLAY"), ":7");
+    ASSERT_STREQ(std::getenv("WAYLAND_DISPLAY"), "wayland-9");
+    ASSERT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen");
     char name[] = "telvarix";
     char* argv[] = {name, nullptr};
     const platform::DisplayRequest got = platform::displayRequest(1, argv);
     EXPECT_EQ(got.display, ":7");
     EXPECT_EQ(got.waylandDisplay, "wayland-9");
     EXPECT_EQ(got.platforms, "offscreen");
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("QT_QPA_PLATFORM");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "../envguard.h"
 #include "../leftovers.h"
 #include "../tempfolder.h"
 #include "platform/profile.h"
@@ -23,24 +24,7 @@ void writeFile(const fs::path& p, const std::string& bytes) {
 
 using testfolder::readFile;
 
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name))
-            old_ = v;
-    }
-    ~EnvGuard() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testenv::EnvGuard;
 
 TEST(Profile, ReadRules) {
     const std::string longValue(3000, 'z');
