@@ -1,6 +1,6 @@
 # The outcomes of a test script (sourced, not run): each check prints one
 # line, "ok" or "FAIL" with its details, and the failures are counted in
-# $failures for the script's end.
+# $failures for report_end.
 
 failures=0
 
@@ -20,4 +20,15 @@ check() {
     local what=$1
     shift
     if "$@"; then pass "$what"; else fail "$what" "failed: $*"; fi
+}
+
+# report_end: the summary line, and the script's end: status 1 when any
+# check failed, else 0.
+report_end() {
+    if ((failures)); then
+        printf '%d check(s) failed\n' "$failures"
+        exit 1
+    fi
+    printf 'all checks passed\n'
+    exit 0
 }

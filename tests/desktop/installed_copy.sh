@@ -39,9 +39,8 @@ wait_for $WAIT settled "$w"
 shot installed-window
 
 check "no user's copy before the edit button" test ! -e "$users_copy"
-# The edit button: the second button of the bottom panel (38 pixels high).
-read -r x y width height <<<"$(geometry "$w")"
-click $((x + 55)) $((y + height - 19))
+# The edit button: the second button of the bottom panel.
+click_panel_button "$w" 55
 opened_copy() { [[ -s $opened ]] && grep -qxF -e "file://$users_copy" -e "$users_copy" "$opened"; }
 if wait_for $WAIT opened_copy; then
     pass "the edit button opens the user's copy of town.txt"

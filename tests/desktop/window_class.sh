@@ -6,7 +6,7 @@
 source "$(dirname "$0")/xsession.sh"
 
 entry=$3
-[[ -f $entry ]] || { echo "FAIL - no desktop entry at $entry"; exit 1; }
+[[ -f $entry ]] || abort "there is a desktop entry at $entry"
 # entry_key KEY: the value of KEY in the entry's main group.
 entry_key() {
     awk -F= -v key="$1" '/^\[/ { main = ($0 == "[Desktop Entry]") }

@@ -38,12 +38,7 @@ finish() {
         printf -- '--- the program wrote:\n'
         sed 's/^/    /' "$work/app.log"
     fi
-    if ((failures)); then
-        printf '%d check(s) failed\n' "$failures"
-        exit 1
-    fi
-    printf 'all checks passed\n'
-    exit 0
+    report_end
 }
 
 # ---- polling --------------------------------------------------------------
@@ -89,8 +84,7 @@ need_tools() {
     # The rest are ordinary dependencies: their absence is a failure.
     for tool in xwininfo xprop xdpyinfo setxkbmap wmctrl import iconv; do
         if ! command -v "$tool" >/dev/null; then
-            echo "FAIL - $tool is not installed (tools/install-deps installs it)"
-            exit 1
+            abort "$tool is installed" "tools/install-deps installs it"
         fi
     done
 }
@@ -166,7 +160,7 @@ begin_session() {
     local binary=$1
     shots=$2
     need_tools
-    [[ -x $binary ]] || { echo "FAIL - no program at $binary"; exit 1; }
+    [[ -x $binary ]] || abort "there is a program at $binary"
     mkdir -p "$shots"
     work=$(mktemp -d "${TMPDIR:-/tmp}/telvarix-desktop.XXXXXX")
     trap end_session EXIT
@@ -199,19 +193,19 @@ begin_session() {
     export LANG=C.UTF-8
     ini="$XDG_CONFIG_HOME/kvPhone.ini"
 
-    start_xvfb || { echo "FAIL - no free display for Xvfb"; exit 1; }
+    start_xvfb || abort "Xvfb starts on a free display"
     # Cyrillic letters on the keyboard: xdotool types them without remapping
     # keys on the fly, which the program may read before the new mapping.
-    setxkbmap -layout us,ru || { echo "FAIL - setxkbmap could not set the us,ru layout"; exit 1; }
+    setxkbmap -layout us,ru || abort "setxkbmap sets the us,ru layout"
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     openbox_pid=$!
-    wait_for $WAIT wm_running || { echo "FAIL - openbox did not start"; exit 1; }
+    wait_for $WAIT wm_running || abort "openbox starts"
     # Icons at the left of a fixed-width panel: an icon keeps its place once
     # it is in.
     trayer --edge top --align left --widthtype pixel --width 120 --height 24 \
         --SetDockType true --SetPartialStrut true >"$work/trayer.log" 2>&1 &
     trayer_pid=$!
-    wait_for $WAIT panel_exists || { echo "FAIL - trayer did not start"; exit 1; }
+    wait_for $WAIT panel_exists || abort "trayer starts"
     echo "# X session on $DISPLAY, program copied to $work/app"
 }
 
@@ -366,14 +360,20 @@ click_tray_icon() {
     click $(center_of "$icon") "${1:-1}"
 }
 
-# btnClose keeps to the right edge of the bottom strip (its 35x35 face
-# starts 45 pixels left of the edge and 2 below the strip's top; the strip
-# is 38 high).
-click_close_button() {
-    local x y w h
+# click_panel_button WINDOW X_OFFSET: a click on a button of the window's
+# bottom strip (38 pixels high, the buttons' 35x35 faces 2 below its top),
+# at the height of the faces' middle and X_OFFSET pixels from the window's
+# left edge, or from its right edge when X_OFFSET is negative.
+click_panel_button() {
+    local x y w h at=$2
     read -r x y w h <<<"$(geometry "$1")"
-    click $((x + w - 45 + 17)) $((y + h - 38 + 2 + 17))
+    ((at < 0)) && at=$((w + at))
+    click $((x + at)) $((y + h - 38 + 2 + 17))
 }
+
+# btnClose keeps to the right edge of the bottom strip: its face starts 45
+# pixels left of the edge.
+click_close_button() { click_panel_button "$1" $((-45 + 17)); }
 
 activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
 

@@ -13,8 +13,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../report.sh"
 
 if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
     cat "$work/install.log"
-    echo "FAIL - cmake --install"
-    exit 1
+    fail "cmake --install"
+    report_end
 fi
 pass "cmake --install into $prefix"
 
@@ -40,10 +40,15 @@ if [[ -z $unexpected ]]; then pass "nothing else is installed"; else
     fail "nothing else is installed" $unexpected; fi
 check "the programs are executable" test -x "$prefix/bin/telvarix" -a -x "$prefix/bin/telvarix-lookup"
 
+changed=()
 for f in town.txt mobile.txt country.txt friends.txt infa.txt; do
-    cmp -s "$src/data/$f" "$share/telvarix/$f" || fail "the shipped $f is installed as it is"
+    cmp -s "$src/data/$f" "$share/telvarix/$f" || changed+=("$f")
 done
-pass "the data files are installed byte for byte"
+if ((${#changed[@]})); then
+    fail "the data files are installed byte for byte" "not as shipped: ${changed[*]}"
+else
+    pass "the data files are installed byte for byte"
+fi
 
 for s in "${sizes[@]}"; do
     got=$(identify -format '%wx%h %[channels]' "$share/icons/hicolor/${s}x${s}/apps/telvarix.png" 2>&1)
@@ -60,11 +65,17 @@ if out=$(desktop-file-validate "$entry" 2>&1) && [[ -z $out ]]; then
 else
     fail "desktop-file-validate accepts the entry without a remark" "$out"
 fi
+absent=()
 for key in 'Name=' 'Name\[ru\]=' 'Comment=' 'Comment\[ru\]=' 'Categories=' 'Icon=telvarix$' \
     'Exec=telvarix$' 'StartupWMClass=.'; do
-    grep -q "^$key" "$entry" || fail "the entry has $key" "$(cat "$entry")"
+    grep -q "^$key" "$entry" || absent+=("$key")
 done
-pass "the entry has its names, comments, categories, icon, command and window class"
+if ((${#absent[@]})); then
+    fail "the entry has its names, comments, categories, icon, command and window class" \
+        "no line for: ${absent[*]}" "$(cat "$entry")"
+else
+    pass "the entry has its names, comments, categories, icon, command and window class"
+fi
 
 meta=$share/metainfo/ru.korvantex.telvarix.metainfo.xml
 if out=$(appstreamcli validate --no-net "$meta" 2>&1); then
@@ -85,7 +96,8 @@ for page in telvarix telvarix-lookup; do
     name=$(lexgrog "$man_file" 2>&1)
     if [[ $name == *"$page - "* ]]; then pass "the $page page has a NAME line for whatis"; else
         fail "the $page page has a NAME line for whatis" "$name"; fi
-    zcat "$man_file" | grep -q '@' && fail "the $page page has no unfilled build value"
+    if [[ $(zcat "$man_file") != *@* ]]; then pass "the $page page has no unfilled build value"; else
+        fail "the $page page has no unfilled build value"; fi
 done
 
 completion=$share/bash-completion/completions/telvarix-lookup
@@ -104,8 +116,4 @@ else
     fail "the installed telvarix-lookup finds Самара in the installed data" "exit $rc" "$out"
 fi
 
-if ((failures)); then
-    printf '%d check(s) failed\n' "$failures"
-    exit 1
-fi
-echo "all checks passed"
+report_end

@@ -11,14 +11,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/../report.sh"
 
 if ! (cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log"
-    echo "FAIL - cpack -G DEB"
-    exit 1
+    fail "cpack -G DEB"
+    report_end
 fi
 debs=("$work"/out/telvarix_*.deb)
 if [[ ${#debs[@]} != 1 || ! -f ${debs[0]} ]]; then
-    echo "FAIL - cpack made one telvarix_*.deb"
-    ls "$work/out"
-    exit 1
+    fail "cpack made one telvarix_*.deb" "$(ls "$work/out")"
+    report_end
 fi
 deb=${debs[0]}
 pass "cpack -G DEB made $(basename "$deb")"
@@ -26,16 +25,27 @@ pass "cpack -G DEB made $(basename "$deb")"
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == telvarix ]] && pass "the package is named telvarix" ||
     fail "the package is named telvarix" "$(field Package)"
+absent=()
 for key in Maintainer Description Section Version; do
-    [[ -n $(field "$key") ]] || fail "the package has a $key"
+    [[ -n $(field "$key") ]] || absent+=("$key")
 done
+if ((${#absent[@]})); then
+    fail "the package has a Maintainer, Description, Section and Version" "none: ${absent[*]}"
+else
+    pass "the package has a Maintainer, Description, Section and Version"
+fi
 depends=$(field Depends)
+unmet=()
 for need in libqt6widgets6 libqt6network6 libicu72 libmspack0 libfontconfig1 libc6 \
     qt6-qpa-plugins fonts-dejavu-core; do
-    [[ ", $depends," == *", $need "* || ", $depends," == *", $need,"* ]] ||
-        fail "the package depends on $need" "Depends: $depends"
+    [[ ", $depends," == *", $need "* || ", $depends," == *", $need,"* ]] || unmet+=("$need")
 done
-pass "the dependencies hold the shared libraries and the run-time plugins and font"
+if ((${#unmet[@]})); then
+    fail "the dependencies hold the shared libraries and the run-time plugins and font" \
+        "not depended on: ${unmet[*]}" "Depends: $depends"
+else
+    pass "the dependencies hold the shared libraries and the run-time plugins and font"
+fi
 if [[ $depends == *-dev* || $depends == *gtest* || $depends == *xvfb* || $depends == *cmake* ]]; then
     fail "nothing for building or testing is a dependency" "Depends: $depends"
 else
@@ -43,10 +53,16 @@ else
 fi
 
 files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+left_out=()
 for f in ./usr/bin/telvarix ./usr/bin/telvarix-lookup ./usr/share/telvarix/town.txt \
     ./usr/share/applications/telvarix.desktop ./usr/share/icons/hicolor/256x256/apps/telvarix.png; do
-    grep -qxF "$f" <<<"$files" || fail "the package holds $f"
+    grep -qxF "$f" <<<"$files" || left_out+=("$f")
 done
+if ((${#left_out[@]})); then
+    fail "the package holds the programs, the data, the entry and the icon" "missing: ${left_out[*]}"
+else
+    pass "the package holds the programs, the data, the entry and the icon"
+fi
 outside=$(grep -v '^\./usr/' <<<"$files" | grep -vx '\./')
 [[ -z $outside ]] && pass "everything is under /usr" || fail "everything is under /usr" $outside
 
@@ -57,8 +73,4 @@ else
     fail "lintian finds no error" "$out"
 fi
 
-if ((failures)); then
-    printf '%d check(s) failed\n' "$failures"
-    exit 1
-fi
-echo "all checks passed"
+report_end
