@@ -284,9 +284,10 @@ TEST_F(LoadedData, SharedCodesNameTheDigitsThatPickTheCountry) {
     }
     const std::vector<std::string> held = heldLines(directory.shCountry);
     const std::set<std::string> rows(held.begin(), held.end());
-    for (const char* row : {"Ямайка#1 876", "Багамы#1 242", "Гернси#44 1481",
-                            "Аландские острова#358 18", "Германия#49", "Казахстан#7", "Россия#7",
-                            "США (Соединенные Штаты Америки)#1", "Канада#1"})
+    for (const char* row :
+         {"Ямайка#1 876", "Багамы#1 242", "Гернси#44 1481", "Аландские острова#358 18",
+          "Ангилья#1 264", "Ватикан#39 06698", "Германия#49", "Казахстан#7", "Россия#7",
+          "США (Соединенные Штаты Америки)#1", "Канада#1"})
         EXPECT_TRUE(rows.count(cp(row))) << row;
     EXPECT_FALSE(rows.count(cp("Ямайка#1")));
 }
