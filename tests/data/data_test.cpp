@@ -253,15 +253,23 @@ std::optional<PhoneNumber> numberBeginning(int callingCode, const std::string& d
     return std::nullopt;
 }
 
+// Each supported region is one country of the file under its calling code: a
+// country of several rows ("1 658", "1 876") counts once, a country missing
+// from a shared code shows as a code held too seldom.
 TEST_F(LoadedData, EveryCallingCodeHasItsCountries) {
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
     std::set<std::string> regions;
     util.GetSupportedRegions(&regions);
-    std::set<std::string> expected, codes;
+    std::multiset<std::string> expected, codes;
     for (const std::string& region : regions)
         expected.insert(std::to_string(util.GetCountryCodeForRegion(region)));
-    for (const std::string& code : fieldValues(directory.shCountry, 2))
-        codes.insert(code.substr(0, code.find(' ')));
+    std::set<std::pair<std::string, std::string>> countries;
+    for (const std::string& line : heldLines(directory.shCountry)) {
+        std::string code = core::GetField(line, 2);
+        countries.emplace(core::GetField(line, 1), code.substr(0, code.find(' ')));
+    }
+    for (const auto& [country, code] : countries)
+        codes.insert(code);
     EXPECT_EQ(codes, expected);
 }
 
