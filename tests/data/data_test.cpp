@@ -537,6 +537,31 @@ TEST_F(LoadedData, TownsOfBothTables) {
     EXPECT_GE(lines.size(), 2000u);
 }
 
+// town.txt's comment lines carry the area-code table's licence as the
+// extractor keeps it, paragraphs and all: a blank line of the licence is a
+// bare "$".
+TEST(TownFile, CarriesTheAreaCodeTablesLicenceWhole) {
+    std::ifstream table(TELVARIX_SOURCE_DIR "/tools/data/phone-ru.tsv");
+    ASSERT_TRUE(table);
+    std::string licence;
+    bool inLicence = false;
+    for (std::string line; std::getline(table, line);) {
+        if (line == "# The package's licence:") {
+            inLicence = true;
+        } else if (inLicence && line == "#") {
+            licence += "$\n";
+        } else if (inLicence && line.starts_with("#   ")) {
+            licence += "$     " + line.substr(4) + "\n";
+        } else if (inLicence) {
+            break;
+        }
+    }
+    ASSERT_NE(licence.find("Copyright"), std::string::npos) << licence;
+    ASSERT_NE(licence.find("$\n"), std::string::npos) << "a licence of one paragraph";
+    EXPECT_NE(shown(readBytes(kDataDir + core::kTownFile)).find(licence), std::string::npos)
+        << licence;
+}
+
 TEST_F(LoadedData, NoTownIsAPlaceholder) {
     for (const std::string& line : heldLines(directory.shTown)) {
         std::string text = shown(line);
