@@ -217,27 +217,37 @@ std::set<std::string> fieldValues(const core::LineHolder& holder, int n) {
 }
 
 // A valid number of the calling code whose national number begins with the
-// digits: the digits, then one digit and another repeated, over the lengths
-// numbers have.
-std::optional<PhoneNumber> numberBeginning(int callingCode, const std::string& digits) {
+// digits and, when types are given, is of one of them: the digits filled out
+// with one digit repeated, else with a digit and another repeated, over the
+// lengths numbers have. Narrow patterns (Anguilla's "264 292 ...") are missed
+// by filling: the example numbers of the code's countries stand in, as they do
+// for tools/data/PhoneData.java.
+std::optional<PhoneNumber>
+numberBeginning(int callingCode, const std::string& digits,
+                const std::set<PhoneNumberUtil::PhoneNumberType>& types = {}) {
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
-    for (std::size_t length = std::max<std::size_t>(digits.size(), 4); length <= 15; ++length)
-        for (char a = '0'; a <= '9'; ++a)
-            for (char d = '0'; d <= '9'; ++d) {
-                std::string national = digits;
-                if (national.size() < length)
-                    national += a;
-                national.resize(length, d);
-                PhoneNumber number;
-                number.set_country_code(callingCode);
-                number.set_national_number(std::stoull(national));
-                if (national[0] == '0')
-                    number.set_italian_leading_zero(true);
-                if (util.IsValidNumber(number))
-                    return number;
-            }
-    // Narrow patterns (Anguilla's "264 292 ...") are missed by filling: the
-    // example numbers of the code's countries stand in.
+    auto fits = [&](const PhoneNumber& number) {
+        return util.IsValidNumber(number) &&
+               (types.empty() || types.count(util.GetNumberType(number)) > 0);
+    };
+    for (bool deep : {false, true})
+        for (std::size_t length = std::max<std::size_t>(digits.size(), 4); length <= 15; ++length)
+            for (char a = '0'; a <= '9'; ++a)
+                for (char d = '0'; d <= '9'; ++d) {
+                    if (!deep && d != a)
+                        continue;
+                    std::string national = digits;
+                    if (national.size() < length)
+                        national += a;
+                    national.resize(length, d);
+                    PhoneNumber number;
+                    number.set_country_code(callingCode);
+                    number.set_national_number(std::stoull(national));
+                    if (national[0] == '0')
+                        number.set_italian_leading_zero(true);
+                    if (fits(number))
+                        return number;
+                }
     std::list<std::string> regions;
     util.GetRegionCodesForCountryCallingCode(callingCode, &regions);
     for (const std::string& region : regions)
@@ -246,7 +256,7 @@ std::optional<PhoneNumber> numberBeginning(int callingCode, const std::string& d
             std::string national;
             if (util.GetExampleNumberForType(region, type, &example)) {
                 util.GetNationalSignificantNumber(example, &national);
-                if (national.starts_with(digits))
+                if (national.starts_with(digits) && fits(example))
                     return example;
             }
         }
@@ -330,24 +340,6 @@ TEST_F(LoadedData, RussianOperatorsGoByTheirNames) {
             << name;
 }
 
-// A valid ten-digit +7 number of the given type that begins with the digits:
-// the digits followed by one digit repeated.
-std::optional<PhoneNumber>
-plusSevenNumber(const std::string& digits,
-                const std::set<PhoneNumberUtil::PhoneNumberType>& types) {
-    const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
-    if (digits.size() >= 10)
-        return std::nullopt;
-    for (char fill = '0'; fill <= '9'; ++fill) {
-        PhoneNumber number;
-        number.set_country_code(7);
-        number.set_national_number(std::stoull(digits + std::string(10 - digits.size(), fill)));
-        if (types.count(util.GetNumberType(number)))
-            return number;
-    }
-    return std::nullopt;
-}
-
 // Russia and Kazakhstan share +7: each prefix must begin numbers of its own country.
 TEST_F(LoadedData, MobilePrefixesOfPlusSevenLieInTheirCountry) {
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
@@ -359,7 +351,7 @@ TEST_F(LoadedData, MobilePrefixesOfPlusSevenLieInTheirCountry) {
         if (country == countries.end())
             continue;
         auto number =
-            plusSevenNumber(core::GetField(line, 3),
+            numberBeginning(7, core::GetField(line, 3),
                             {PhoneNumberUtil::MOBILE, PhoneNumberUtil::FIXED_LINE_OR_MOBILE});
         ASSERT_TRUE(number) << "no mobile number with the prefix: " << shown(line);
         std::string region;
@@ -590,8 +582,8 @@ TEST_F(LoadedData, TownRegionsAgreeWithTheGeocoder) {
     PhoneNumberOfflineGeocoder geocoder;
     for (const std::string& line : heldLines(directory.shTown)) {
         std::string code = core::GetField(line, 4);
-        auto number = plusSevenNumber(
-            code, {PhoneNumberUtil::FIXED_LINE, PhoneNumberUtil::FIXED_LINE_OR_MOBILE});
+        auto number = numberBeginning(
+            7, code, {PhoneNumberUtil::FIXED_LINE, PhoneNumberUtil::FIXED_LINE_OR_MOBILE});
         ASSERT_TRUE(number) << "no valid number with the code: " << shown(line);
         std::vector<std::string> library = libraryRegions(geocoder, code, *number);
         icu::UnicodeString region = fromUtf8(shown(core::GetField(line, 1)));
