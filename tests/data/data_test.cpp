@@ -217,27 +217,37 @@ std::set<std::string> fieldValues(const core::LineHolder& holder, int n) {
 }
 
 // A valid number of the calling code whose national number begins with the
-// digits: the digits, then one digit and another repeated, over the lengths
-// numbers have.
-std::optional<PhoneNumber> numberBeginning(int callingCode, const std::string& digits) {
+// digits and, when types are given, is of one of them: the digits filled out
+// with one digit repeated, else with a digit and another repeated, over the
+// lengths numbers have. Narrow patterns (Anguilla's "264 292 ...") are missed
+// by filling: the example numbers of the code's countries stand in, as they do
+// for tools/data/PhoneData.java.
+std::optional<PhoneNumber>
+numberBeginning(int callingCode, const std::string& digits,
+                const std::set<PhoneNumberUtil::PhoneNumberType>& types = {}) {
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
-    for (std::size_t length = std::max<std::size_t>(digits.size(), 4); length <= 15; ++length)
-        for (char a = '0'; a <= '9'; ++a)
-            for (char d = '0'; d <= '9'; ++d) {
-                std::string national = digits;
-                if (national.size() < length)
-                    national += a;
-                national.resize(length, d);
-                PhoneNumber number;
-                number.set_country_code(callingCode);
-                number.set_national_number(std::stoull(national));
-                if (national[0] == '0')
-                    number.set_italian_leading_zero(true);
-                if (util.IsValidNumber(number))
-                    return number;
-            }
-    // Narrow patterns (Anguilla's "264 292 ...") are missed by filling: the
-    // example numbers of the code's countries stand in.
+    auto fits = [&](const PhoneNumber& number) {
+        return util.IsValidNumber(number) &&
+               (types.empty() || types.count(util.GetNumberType(number)) > 0);
+    };
+    for (bool deep : {false, true})
+        for (std::size_t length = std::max<std::size_t>(digits.size(), 4); length <= 15; ++length)
+            for (char a = '0'; a <= '9'; ++a)
+                for (char d = '0'; d <= '9'; ++d) {
+                    if (!deep && d != a)
+                        continue;
+                    std::string national = digits;
+                    if (national.size() < length)
+                        national += a;
+                    national.resize(length, d);
+                    PhoneNumber number;
+                    number.set_country_code(callingCode);
+                    number.set_national_number(std::stoull(national));
+                    if (national[0] == '0')
+                        number.set_italian_leading_zero(true);
+                    if (fits(number))
+                        return number;
+                }
     std::list<std::string> regions;
     util.GetRegionCodesForCountryCallingCode(callingCode, &regions);
     for (const std::string& region : regions)
@@ -246,22 +256,30 @@ std::optional<PhoneNumber> numberBeginning(int callingCode, const std::string& d
             std::string national;
             if (util.GetExampleNumberForType(region, type, &example)) {
                 util.GetNationalSignificantNumber(example, &national);
-                if (national.starts_with(digits))
+                if (national.starts_with(digits) && fits(example))
                     return example;
             }
         }
     return std::nullopt;
 }
 
+// Each supported region is one country of the file under its calling code: a
+// country of several rows ("1 658", "1 876") counts once, a country missing
+// from a shared code shows as a code held too seldom.
 TEST_F(LoadedData, EveryCallingCodeHasItsCountries) {
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
     std::set<std::string> regions;
     util.GetSupportedRegions(&regions);
-    std::set<std::string> expected, codes;
+    std::multiset<std::string> expected, codes;
     for (const std::string& region : regions)
         expected.insert(std::to_string(util.GetCountryCodeForRegion(region)));
-    for (const std::string& code : fieldValues(directory.shCountry, 2))
-        codes.insert(code.substr(0, code.find(' ')));
+    std::set<std::pair<std::string, std::string>> countries;
+    for (const std::string& line : heldLines(directory.shCountry)) {
+        std::string code = core::GetField(line, 2);
+        countries.emplace(core::GetField(line, 1), code.substr(0, code.find(' ')));
+    }
+    for (const auto& [country, code] : countries)
+        codes.insert(code);
     EXPECT_EQ(codes, expected);
 }
 
@@ -284,9 +302,10 @@ TEST_F(LoadedData, SharedCodesNameTheDigitsThatPickTheCountry) {
     }
     const std::vector<std::string> held = heldLines(directory.shCountry);
     const std::set<std::string> rows(held.begin(), held.end());
-    for (const char* row : {"Ямайка#1 876", "Багамы#1 242", "Гернси#44 1481",
-                            "Аландские острова#358 18", "Германия#49", "Казахстан#7", "Россия#7",
-                            "США (Соединенные Штаты Америки)#1", "Канада#1"})
+    for (const char* row :
+         {"Ямайка#1 876", "Багамы#1 242", "Гернси#44 1481", "Аландские острова#358 18",
+          "Ангилья#1 264", "Ватикан#39 06698", "Германия#49", "Казахстан#7", "Россия#7",
+          "США (Соединенные Штаты Америки)#1", "Канада#1"})
         EXPECT_TRUE(rows.count(cp(row))) << row;
     EXPECT_FALSE(rows.count(cp("Ямайка#1")));
 }
@@ -321,24 +340,6 @@ TEST_F(LoadedData, RussianOperatorsGoByTheirNames) {
             << name;
 }
 
-// A valid ten-digit +7 number of the given type that begins with the digits:
-// the digits followed by one digit repeated.
-std::optional<PhoneNumber>
-plusSevenNumber(const std::string& digits,
-                const std::set<PhoneNumberUtil::PhoneNumberType>& types) {
-    const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
-    if (digits.size() >= 10)
-        return std::nullopt;
-    for (char fill = '0'; fill <= '9'; ++fill) {
-        PhoneNumber number;
-        number.set_country_code(7);
-        number.set_national_number(std::stoull(digits + std::string(10 - digits.size(), fill)));
-        if (types.count(util.GetNumberType(number)))
-            return number;
-    }
-    return std::nullopt;
-}
-
 // Russia and Kazakhstan share +7: each prefix must begin numbers of its own country.
 TEST_F(LoadedData, MobilePrefixesOfPlusSevenLieInTheirCountry) {
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
@@ -350,7 +351,7 @@ TEST_F(LoadedData, MobilePrefixesOfPlusSevenLieInTheirCountry) {
         if (country == countries.end())
             continue;
         auto number =
-            plusSevenNumber(core::GetField(line, 3),
+            numberBeginning(7, core::GetField(line, 3),
                             {PhoneNumberUtil::MOBILE, PhoneNumberUtil::FIXED_LINE_OR_MOBILE});
         ASSERT_TRUE(number) << "no mobile number with the prefix: " << shown(line);
         std::string region;
@@ -528,6 +529,31 @@ TEST_F(LoadedData, TownsOfBothTables) {
     EXPECT_GE(lines.size(), 2000u);
 }
 
+// town.txt's comment lines carry the area-code table's licence as the
+// extractor keeps it, paragraphs and all: a blank line of the licence is a
+// bare "$".
+TEST(TownFile, CarriesTheAreaCodeTablesLicenceWhole) {
+    std::ifstream table(TELVARIX_SOURCE_DIR "/tools/data/phone-ru.tsv");
+    ASSERT_TRUE(table);
+    std::string licence;
+    bool inLicence = false;
+    for (std::string line; std::getline(table, line);) {
+        if (line == "# The package's licence:") {
+            inLicence = true;
+        } else if (inLicence && line == "#") {
+            licence += "$\n";
+        } else if (inLicence && line.starts_with("#   ")) {
+            licence += "$     " + line.substr(4) + "\n";
+        } else if (inLicence) {
+            break;
+        }
+    }
+    ASSERT_NE(licence.find("Copyright"), std::string::npos) << licence;
+    ASSERT_NE(licence.find("$\n"), std::string::npos) << "a licence of one paragraph";
+    EXPECT_NE(shown(readBytes(kDataDir + core::kTownFile)).find(licence), std::string::npos)
+        << licence;
+}
+
 TEST_F(LoadedData, NoTownIsAPlaceholder) {
     for (const std::string& line : heldLines(directory.shTown)) {
         std::string text = shown(line);
@@ -556,8 +582,8 @@ TEST_F(LoadedData, TownRegionsAgreeWithTheGeocoder) {
     PhoneNumberOfflineGeocoder geocoder;
     for (const std::string& line : heldLines(directory.shTown)) {
         std::string code = core::GetField(line, 4);
-        auto number = plusSevenNumber(
-            code, {PhoneNumberUtil::FIXED_LINE, PhoneNumberUtil::FIXED_LINE_OR_MOBILE});
+        auto number = numberBeginning(
+            7, code, {PhoneNumberUtil::FIXED_LINE, PhoneNumberUtil::FIXED_LINE_OR_MOBILE});
         ASSERT_TRUE(number) << "no valid number with the code: " << shown(line);
         std::vector<std::string> library = libraryRegions(geocoder, code, *number);
         icu::UnicodeString region = fromUtf8(shown(core::GetField(line, 1)));

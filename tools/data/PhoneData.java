@@ -10,11 +10,12 @@
 // With --members instead of a jar it prints, for every region that shares its
 // calling code with others and is not the code's main region, the digits after
 // the code that may pick it out, and the regions of the valid numbers that
-// begin with them:
+// begin with them (empty when none was found):
 //   calling code, region, digits, regions, "landline" or "other"
 // The digits come from the region's leading digits where they are a plain
 // list ("658|876", "528[89]"), else from the fixed digits its landline
-// numbers begin with ("1481" for Guernsey); an empty list means none.
+// numbers begin with ("1481" for Guernsey); a region with neither (Canada)
+// has no line.
 
 import com.google.i18n.phonenumbers.PhoneNumberUtil;
 import com.google.i18n.phonenumbers.Phonemetadata.PhoneMetadata;
@@ -27,7 +28,10 @@ import java.io.FileOutputStream;
 import java.io.ObjectInputStream;
 import java.io.PrintStream;
 import java.util.Enumeration;
+import java.util.HashMap;
 import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
 import java.util.TreeSet;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
@@ -38,10 +42,10 @@ public class PhoneData {
     private static final PhoneNumberUtil util = PhoneNumberUtil.getInstance();
     private static final Pattern DATA_FILE = Pattern.compile(".*/data/(\\d+)_(\\w+)");
 
-    // Fills the rest of the number with one repeated digit or, when deep, with
-    // a digit followed by another repeated one, over every length a number
-    // may have, and collects the regions of the valid numbers.
-    private static TreeSet<String> regionsOf(int cc, String national, boolean deep) {
+    // The regions of the valid numbers filled from the digits: the rest of the
+    // number is one repeated digit or, when deep, a digit followed by another
+    // repeated one, over every length a number may have.
+    private static TreeSet<String> filled(int cc, String national, boolean deep) {
         TreeSet<String> found = new TreeSet<>();
         for (int len = Math.max(national.length(), 4); len <= 17; ++len) {
             for (char a = '0'; a <= '9'; ++a) {
@@ -53,13 +57,47 @@ public class PhoneData {
                         b.append(a);
                     while (b.length() < len)
                         b.append(d);
+                    // Italy's and the Vatican's landlines keep their leading 0.
                     PhoneNumber n = new PhoneNumber().setCountryCode(cc).setNationalNumber(
-                        Long.parseLong(b.toString()));
+                        Long.parseLong(b.toString())).setItalianLeadingZero(b.charAt(0) == '0');
                     if (util.isValidNumber(n))
                         found.add(util.getRegionCodeForNumber(n));
                 }
             }
         }
+        return found;
+    }
+
+    // The library's example numbers of every type for the calling code's
+    // regions, as national numbers with the region they are valid for.
+    private static final Map<Integer, Map<String, String>> examples = new HashMap<>();
+
+    private static Map<String, String> examplesOf(int cc) {
+        return examples.computeIfAbsent(cc, code -> {
+            Map<String, String> out = new TreeMap<>();
+            for (String region : util.getRegionCodesForCountryCode(code)) {
+                for (PhoneNumberUtil.PhoneNumberType type : PhoneNumberUtil.PhoneNumberType.values()) {
+                    PhoneNumber n = util.getExampleNumberForType(region, type);
+                    if (n != null && util.isValidNumber(n))
+                        out.put(util.getNationalSignificantNumber(n), util.getRegionCodeForNumber(n));
+                }
+            }
+            return out;
+        });
+    }
+
+    // The regions of the valid numbers that begin with the national digits:
+    // those filling finds, shallow and, when that finds none, deep, and those
+    // of the example numbers that begin with them. Filling misses narrow
+    // patterns (Anguilla's landlines are 264 292 ..., 264 46[12] ...); the
+    // examples confirm them.
+    private static TreeSet<String> regionsOf(int cc, String national) {
+        TreeSet<String> found = filled(cc, national, false);
+        if (found.isEmpty())
+            found = filled(cc, national, true);
+        for (Map.Entry<String, String> e : examplesOf(cc).entrySet())
+            if (e.getKey().startsWith(national))
+                found.add(e.getValue());
         return found;
     }
 
@@ -74,11 +112,7 @@ public class PhoneData {
         List<String> regions = util.getRegionCodesForCountryCode(cc);
         if (regions.size() == 1)
             return regions.get(0);
-        String national = digits.substring(String.valueOf(cc).length());
-        TreeSet<String> found = regionsOf(cc, national, false);
-        if (found.isEmpty())
-            found = regionsOf(cc, national, true);
-        return String.join(",", found);
+        return String.join(",", regionsOf(cc, digits.substring(String.valueOf(cc).length())));
     }
 
     private static String fileRegion(int cc, String file) {
@@ -150,12 +184,8 @@ public class PhoneData {
                 if (fixed.find())
                     digits.add(fixed.group());
             }
-            if (digits.isEmpty())
-                out.println(cc + "\t" + region + "\t\t\t");
             for (String d : digits) {
-                TreeSet<String> found = regionsOf(cc, d, false);
-                if (found.isEmpty())
-                    found = regionsOf(cc, d, true);
+                TreeSet<String> found = regionsOf(cc, d);
                 out.println(cc + "\t" + region + "\t" + d + "\t" + String.join(",", found) + "\t"
                             + (landline(m, d) ? "landline" : "other"));
             }
