@@ -38,15 +38,18 @@ std::optional<PhoneNumber> ReadPhoneNumber(std::string_view text) {
             return std::nullopt;
         begun = begun || !isBlank(c);
     }
+    // The prefix only dials out of the country: the fewest digits are
+    // counted without it.
+    const std::size_t prefix = plus                        ? 0
+                               : startsWith(digits, "00")  ? 2
+                               : startsWith(digits, "810") ? 3
+                                                           : 0;
+    digits.erase(0, prefix);
     if (digits.size() < kMinNumberDigits)
         return std::nullopt;
-    if (plus)
+    if (plus || prefix > 0)
         return PhoneNumber{digits};
-    if (startsWith(digits, "00"))
-        digits.erase(0, 2);
-    else if (startsWith(digits, "810"))
-        digits.erase(0, 3);
-    else if (digits.size() == kRussianNationalDigits + 1 && digits[0] == '8')
+    if (digits.size() == kRussianNationalDigits + 1 && digits[0] == '8')
         digits[0] = '7';
     else if (digits.size() == kRussianNationalDigits)
         digits.insert(digits.begin(), '7');
