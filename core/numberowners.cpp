@@ -14,9 +14,6 @@ constexpr std::string_view kTownCallingCode = "7";
 // The country whose towns town.txt holds (UTF-8).
 constexpr std::string_view kTownCountry = "Россия";
 
-// Up to so many candidates are tried in turn; more go into an index.
-constexpr std::size_t kNamesTriedInTurn = 8;
-
 constexpr std::size_t kNone = std::string_view::npos;
 
 // The lines of a holder whose code (`length` gives its digits matched, 0 for
@@ -56,57 +53,48 @@ bool NumberOwners::SameName::operator()(std::string_view a, std::string_view b) 
 }
 
 NumberOwners::NumberOwners(const Directory& directory, PhoneNumber number)
-    : directory_(directory), number_(std::move(number)) {
-    if (!number_.local)
-        findCandidates();
-}
+    : directory_(directory), number_(std::move(number)) {}
 
-void NumberOwners::findCandidates() {
+const NumberOwners::Candidates& NumberOwners::candidates() const {
+    if (candidates_)
+        return *candidates_;
+    candidates_.emplace();
+    if (number_.local)
+        return *candidates_;
     const LineHolder& shCountry = directory_.shCountry;
     const std::vector<std::size_t> lines = longestCodes(shCountry, [&](std::string_view line) {
         return CodePrefixLength(fieldView(line, 2), number_.digits);
     });
+    std::vector<Candidate>& rows = candidates_->rows;
     for (std::size_t i : lines) {
         const std::string_view line = shCountry.at(i);
-        candidates_.push_back({i, fieldView(line, 1), CallingCodeLength(fieldView(line, 2))});
+        rows.push_back({i, fieldView(line, 1), CallingCodeLength(fieldView(line, 2))});
     }
-    if (candidates_.size() > kNamesTriedInTurn)
-        for (std::size_t c = 0; c < candidates_.size(); ++c)
-            candidateIndex_.emplace(candidates_[c].name, c);
+    for (std::size_t c = 0; c < rows.size(); ++c)
+        candidates_->byName.emplace(rows[c].name, c);
+    return *candidates_;
 }
 
 std::size_t NumberOwners::candidateOf(std::string_view line) const {
-    if (candidates_.size() > kNamesTriedInTurn) {
-        const auto found = candidateIndex_.find(fieldView(line, 1));
-        return found == candidateIndex_.end() ? kNone : found->second;
-    }
-    // The group is the text before the first '#': a name matches when the
-    // line holds it and then a '#'.
-    for (std::size_t c = 0; c < candidates_.size(); ++c) {
-        const std::string_view name = candidates_[c].name;
-        if (line.size() > name.size() && line[name.size()] == '#' &&
-            platform::equalUpperCp1251(line.substr(0, name.size()), name))
-            return c;
-    }
-    return kNone;
+    // The group is the text before the first '#'.
+    const Candidates& found = candidates();
+    const auto named = found.byName.find(fieldView(line, 1));
+    return named == found.byName.end() ? kNone : named->second;
 }
 
 void NumberOwners::findOperators() const {
-    const LineHolder& shMobile = directory_.shMobile;
+    const std::vector<Candidate>& rows = candidates().rows;
     std::vector<std::size_t> lines;
-    if (!candidates_.empty())
-        lines = longestCodes(shMobile, [&](std::string_view line) -> std::size_t {
+    if (!rows.empty())
+        lines = longestCodes(directory_.shMobile, [&](std::string_view line) -> std::size_t {
             const std::size_t c = candidateOf(line);
             if (c == kNone)
                 return 0;
-            const std::size_t calling = candidates_[c].callingLength;
+            const std::size_t calling = rows[c].callingLength;
             const std::size_t length = CodePrefixLength(
                 fieldView(line, 3), std::string_view(number_.digits).substr(calling));
             return length == 0 ? 0 : calling + length;
         });
-    candidateHasOperator_.assign(candidates_.size(), false);
-    for (std::size_t i : lines)
-        candidateHasOperator_[candidateOf(shMobile.at(i))] = true;
     operators_ = std::move(lines);
 }
 
@@ -120,12 +108,17 @@ const std::vector<std::size_t>& NumberOwners::countries() const {
     if (countries_)
         return *countries_;
     countries_.emplace();
+    const std::vector<Candidate>& rows = candidates().rows;
     // The operator tells which of the countries sharing a code it is, and
     // failing that a town: the towns are all the town country's.
-    const bool told = candidates_.size() > 1 && !operators().empty();
-    for (std::size_t c = 0; c < candidates_.size(); ++c)
-        if (!told || candidateHasOperator_[c])
-            countries_->push_back(candidates_[c].line);
+    const bool told = rows.size() > 1 && !operators().empty();
+    std::vector<bool> kept(rows.size(), !told);
+    if (told)
+        for (std::size_t i : operators())
+            kept[candidateOf(directory_.shMobile.at(i))] = true;
+    for (std::size_t c = 0; c < rows.size(); ++c)
+        if (kept[c])
+            countries_->push_back(rows[c].line);
     if (!told && countries_->size() > 1 && !towns().empty()) {
         static const std::string townCountry = platform::utf8ToCp1251(kTownCountry);
         std::vector<std::size_t> named;

@@ -25,15 +25,14 @@ public:
     NumberOwners(const NumberOwners&) = delete;
     NumberOwners& operator=(const NumberOwners&) = delete;
 
-    const PhoneNumber& number() const { return number_; }
-
     // The lines that own the number, as their indices in shCountry, shTown,
     // shMobile and shFriends, in the holder's order. Each list is found the
     // first time it is asked for, so that a tab pays for its own file alone.
     //  - Countries: the rows whose code digits (blanks left out) are the
     //    longest that begin the number. When several rows have them (Russia
     //    and Kazakhstan both "7"), those whose names the operator found is
-    //    filed under; all of them when no operator is found.
+    //    filed under; failing an operator, the town country alone when a
+    //    town is found (the towns are all Russia's); all of them otherwise.
     //  - Towns: for a number of +7, the lines whose code is the longest that
     //    begins the national number (846, 8464, 84676).
     //  - Operators: the lines filed under the name of a country found by its
@@ -61,22 +60,28 @@ private:
         bool operator()(std::string_view a, std::string_view b) const;
     };
 
-    void findCandidates();
+    // The country rows whose code is the longest that begins the number,
+    // and their names in an index: an operator's line finds its own in one
+    // look-up, so that many countries sharing a code cost no more than one.
+    struct Candidates {
+        std::vector<Candidate> rows;
+        std::unordered_map<std::string_view, std::size_t, NameHash, SameName> byName;
+    };
+
+    // Found the first time the countries or operators are asked for; the
+    // towns and acquaintances need none.
+    const Candidates& candidates() const;
     void findOperators() const;
-    // The candidate an operator's line is filed under, or npos: a few names
-    // are tried in turn, many looked up in an index, so that many countries
-    // sharing a code cost no more than one.
+    // The candidate an operator's line is filed under, or npos.
     std::size_t candidateOf(std::string_view line) const;
 
     const Directory& directory_;
     PhoneNumber number_;
-    std::vector<Candidate> candidates_;
-    std::unordered_map<std::string_view, std::size_t, NameHash, SameName> candidateIndex_;
 
+    mutable std::optional<Candidates> candidates_;
     mutable std::optional<std::vector<std::size_t>> countries_;
     mutable std::optional<std::vector<std::size_t>> towns_;
     mutable std::optional<std::vector<std::size_t>> operators_;
-    mutable std::vector<bool> candidateHasOperator_;
     mutable std::optional<std::vector<std::size_t>> friends_;
 };
 
