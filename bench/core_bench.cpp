@@ -239,10 +239,10 @@ void BM_NumberOwnersShipped(benchmark::State& state) {
     for (auto _ : state) {
         const core::NumberOwners owners(
             d, *core::ReadPhoneNumber(platform::utf8ToCp1251(kNumbers[i++ % std::size(kNumbers)])));
-        benchmark::DoNotOptimize(core::CountryOwnerRows(d.shCountry, owners));
-        benchmark::DoNotOptimize(core::TownOwnerTree(d.shTown, owners));
-        benchmark::DoNotOptimize(core::MobileOwnerTree(d.shMobile, owners));
-        benchmark::DoNotOptimize(core::FriendsOwnerTree(d.shFriends, owners));
+        benchmark::DoNotOptimize(core::CountryOwnerRows(owners));
+        benchmark::DoNotOptimize(core::TownOwnerTree(owners));
+        benchmark::DoNotOptimize(core::MobileOwnerTree(owners));
+        benchmark::DoNotOptimize(core::FriendsOwnerTree(owners));
     }
 }
 

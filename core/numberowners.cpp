@@ -19,8 +19,8 @@ constexpr std::size_t kNone = std::string_view::npos;
 // The lines of a holder whose code (`length` gives its digits matched, 0 for
 // none) is the longest.
 template <typename Length>
-std::vector<std::size_t> longestCodes(const LineHolder& holder, const Length& length) {
-    std::vector<std::size_t> lines;
+std::vector<std::uint32_t> longestCodes(const LineHolder& holder, const Length& length) {
+    std::vector<std::uint32_t> lines;
     std::size_t longest = 0;
     for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
         const std::size_t l = length(holder.at(i));
@@ -30,7 +30,7 @@ std::vector<std::size_t> longestCodes(const LineHolder& holder, const Length& le
             longest = l;
             lines.clear();
         }
-        lines.push_back(i);
+        lines.push_back(static_cast<std::uint32_t>(i));
     }
     return lines;
 }
@@ -62,11 +62,11 @@ const NumberOwners::Candidates& NumberOwners::candidates() const {
     if (number_.local)
         return *candidates_;
     const LineHolder& shCountry = directory_.shCountry;
-    const std::vector<std::size_t> lines = longestCodes(shCountry, [&](std::string_view line) {
+    const std::vector<std::uint32_t> lines = longestCodes(shCountry, [&](std::string_view line) {
         return CodePrefixLength(fieldView(line, 2), number_.digits);
     });
     std::vector<Candidate>& rows = candidates_->rows;
-    for (std::size_t i : lines) {
+    for (std::uint32_t i : lines) {
         const std::string_view line = shCountry.at(i);
         rows.push_back({i, fieldView(line, 1), CallingCodeLength(fieldView(line, 2))});
     }
@@ -84,7 +84,7 @@ std::size_t NumberOwners::candidateOf(std::string_view line) const {
 
 void NumberOwners::findOperators() const {
     const std::vector<Candidate>& rows = candidates().rows;
-    std::vector<std::size_t> lines;
+    std::vector<std::uint32_t> lines;
     if (!rows.empty())
         lines = longestCodes(directory_.shMobile, [&](std::string_view line) -> std::size_t {
             const std::size_t c = candidateOf(line);
@@ -98,13 +98,13 @@ void NumberOwners::findOperators() const {
     operators_ = std::move(lines);
 }
 
-const std::vector<std::size_t>& NumberOwners::operators() const {
+const std::vector<std::uint32_t>& NumberOwners::operators() const {
     if (!operators_)
         findOperators();
     return *operators_;
 }
 
-const std::vector<std::size_t>& NumberOwners::countries() const {
+const std::vector<std::uint32_t>& NumberOwners::countries() const {
     if (countries_)
         return *countries_;
     countries_.emplace();
@@ -114,15 +114,15 @@ const std::vector<std::size_t>& NumberOwners::countries() const {
     const bool told = rows.size() > 1 && !operators().empty();
     std::vector<bool> kept(rows.size(), !told);
     if (told)
-        for (std::size_t i : operators())
+        for (std::uint32_t i : operators())
             kept[candidateOf(directory_.shMobile.at(i))] = true;
     for (std::size_t c = 0; c < rows.size(); ++c)
         if (kept[c])
             countries_->push_back(rows[c].line);
     if (!told && countries_->size() > 1 && !towns().empty()) {
         static const std::string townCountry = platform::utf8ToCp1251(kTownCountry);
-        std::vector<std::size_t> named;
-        for (std::size_t line : *countries_)
+        std::vector<std::uint32_t> named;
+        for (std::uint32_t line : *countries_)
             if (platform::equalUpperCp1251(fieldView(directory_.shCountry.at(line), 1),
                                            townCountry))
                 named.push_back(line);
@@ -132,7 +132,7 @@ const std::vector<std::size_t>& NumberOwners::countries() const {
     return *countries_;
 }
 
-const std::vector<std::size_t>& NumberOwners::towns() const {
+const std::vector<std::uint32_t>& NumberOwners::towns() const {
     if (towns_)
         return *towns_;
     towns_.emplace();
@@ -146,7 +146,7 @@ const std::vector<std::size_t>& NumberOwners::towns() const {
     return *towns_;
 }
 
-const std::vector<std::size_t>& NumberOwners::friends() const {
+const std::vector<std::uint32_t>& NumberOwners::friends() const {
     if (friends_)
         return *friends_;
     friends_.emplace();
@@ -154,7 +154,7 @@ const std::vector<std::size_t>& NumberOwners::friends() const {
     for (std::size_t i = 0, n = shFriends.count(); i < n; ++i) {
         const std::optional<PhoneNumber> number = ReadPhoneNumber(fieldView(shFriends.at(i), 3));
         if (number && *number == number_)
-            friends_->push_back(i);
+            friends_->push_back(static_cast<std::uint32_t>(i));
     }
     return *friends_;
 }

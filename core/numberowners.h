@@ -9,6 +9,7 @@
 #include "core/phonenumber.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,11 @@ public:
     NumberOwners(const NumberOwners&) = delete;
     NumberOwners& operator=(const NumberOwners&) = delete;
 
-    // The lines that own the number, as their indices in shCountry, shTown,
-    // shMobile and shFriends, in the holder's order. Each list is found the
+    // The directory whose lines the lists below index.
+    const Directory& directory() const { return directory_; }
+
+    // The lines that own the number, as their indices in the directory's
+    // shCountry, shTown, shMobile and shFriends, in the holder's order. Each list is found the
     // first time it is asked for, so that a tab pays for its own file alone.
     //  - Countries: the rows whose code digits (blanks left out) are the
     //    longest that begin the number. When several rows have them (Russia
@@ -39,15 +43,15 @@ public:
     //    code whose prefix is the longest that begins the national number,
     //    the digits after the country's calling code ("1" of "1 876").
     //  - Acquaintances: the lines whose number reads as the same number.
-    const std::vector<std::size_t>& countries() const;
-    const std::vector<std::size_t>& towns() const;
-    const std::vector<std::size_t>& operators() const;
-    const std::vector<std::size_t>& friends() const;
+    const std::vector<std::uint32_t>& countries() const;
+    const std::vector<std::uint32_t>& towns() const;
+    const std::vector<std::uint32_t>& operators() const;
+    const std::vector<std::uint32_t>& friends() const;
 
 private:
     // A country row whose code is the longest that begins the number.
     struct Candidate {
-        std::size_t line;
+        std::uint32_t line;
         std::string_view name;     // field 1 of the row, cp1251
         std::size_t callingLength; // digits of its shared calling code
     };
@@ -79,10 +83,10 @@ private:
     PhoneNumber number_;
 
     mutable std::optional<Candidates> candidates_;
-    mutable std::optional<std::vector<std::size_t>> countries_;
-    mutable std::optional<std::vector<std::size_t>> towns_;
-    mutable std::optional<std::vector<std::size_t>> operators_;
-    mutable std::optional<std::vector<std::size_t>> friends_;
+    mutable std::optional<std::vector<std::uint32_t>> countries_;
+    mutable std::optional<std::vector<std::uint32_t>> towns_;
+    mutable std::optional<std::vector<std::uint32_t>> operators_;
+    mutable std::optional<std::vector<std::uint32_t>> friends_;
 };
 
 } // namespace core

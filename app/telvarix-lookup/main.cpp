@@ -163,10 +163,10 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     core::Directory directory;
     directory.LoadAll(core::DataPaths(data), feedback);
     const core::NumberOwners owners(directory, std::move(*number));
-    bool found = print(core::CountryOwnerRows(directory.shCountry, owners));
-    found = printEntries(core::TownOwnerTree(directory.shTown, owners)) || found;
-    found = printEntries(core::MobileOwnerTree(directory.shMobile, owners)) || found;
-    found = printEntries(core::FriendsOwnerTree(directory.shFriends, owners)) || found;
+    bool found = print(core::CountryOwnerRows(owners));
+    found = printEntries(core::TownOwnerTree(owners)) || found;
+    found = printEntries(core::MobileOwnerTree(owners)) || found;
+    found = printEntries(core::FriendsOwnerTree(owners)) || found;
     return found ? 0 : 1;
 }
 
