@@ -2,6 +2,7 @@
 
 #include "core/datafile.h"
 #include "core/phonenumber.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
 
 #include <functional>
@@ -195,15 +196,6 @@ std::optional<ViewTree> fullGroupTree(const LineHolder& holder) {
     return groupTree(holder, false); // every line: the holder reads as its own list
 }
 
-bool digitsOnly(std::string_view text) {
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 template <typename Build, typename Show>
 void buildStep(Build build, Show show, const std::string& message, Feedback& feedback) {
     bool failed = false;
@@ -248,7 +240,7 @@ LineFilter FriendsSearchFilter(std::string_view pattern) {
 
 LineFilter CountrySearchFilter(std::string_view text) {
     std::string wanted(text.substr(0, kMaxLine));
-    const bool code = digitsOnly(wanted);
+    const bool code = platform::allAsciiDigits(wanted);
     return [matcher = Matcher(wanted), wanted, code](std::string_view line) {
         std::string_view f1 = field(line, 1), f2 = field(line, 2);
         // A code written with the digits that pick a country out of a shared
