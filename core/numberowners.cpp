@@ -14,16 +14,13 @@ constexpr std::string_view kTownCallingCode = "7";
 // The country whose towns town.txt holds (UTF-8).
 constexpr std::string_view kTownCountry = "Россия";
 
-// Up to so many candidates are tried in turn; more go into an index.
-constexpr std::size_t kNamesTriedInTurn = 8;
-
 constexpr std::size_t kNone = std::string_view::npos;
 
 // The lines of a holder whose code (`length` gives its digits matched, 0 for
 // none) is the longest.
 template <typename Length>
-std::vector<std::size_t> longestCodes(const LineHolder& holder, const Length& length) {
-    std::vector<std::size_t> lines;
+std::vector<std::uint32_t> longestCodes(const LineHolder& holder, const Length& length) {
+    std::vector<std::uint32_t> lines;
     std::size_t longest = 0;
     for (std::size_t i = 0, n = holder.count(); i < n; ++i) {
         const std::size_t l = length(holder.at(i));
@@ -33,7 +30,7 @@ std::vector<std::size_t> longestCodes(const LineHolder& holder, const Length& le
             longest = l;
             lines.clear();
         }
-        lines.push_back(i);
+        lines.push_back(static_cast<std::uint32_t>(i));
     }
     return lines;
 }
@@ -56,80 +53,76 @@ bool NumberOwners::SameName::operator()(std::string_view a, std::string_view b) 
 }
 
 NumberOwners::NumberOwners(const Directory& directory, PhoneNumber number)
-    : directory_(directory), number_(std::move(number)) {
-    if (!number_.local)
-        findCandidates();
-}
+    : directory_(directory), number_(std::move(number)) {}
 
-void NumberOwners::findCandidates() {
+const NumberOwners::Candidates& NumberOwners::candidates() const {
+    if (candidates_)
+        return *candidates_;
+    candidates_.emplace();
+    if (number_.local)
+        return *candidates_;
     const LineHolder& shCountry = directory_.shCountry;
-    const std::vector<std::size_t> lines = longestCodes(shCountry, [&](std::string_view line) {
+    const std::vector<std::uint32_t> lines = longestCodes(shCountry, [&](std::string_view line) {
         return CodePrefixLength(fieldView(line, 2), number_.digits);
     });
-    for (std::size_t i : lines) {
+    std::vector<Candidate>& rows = candidates_->rows;
+    for (std::uint32_t i : lines) {
         const std::string_view line = shCountry.at(i);
-        candidates_.push_back({i, fieldView(line, 1), CallingCodeLength(fieldView(line, 2))});
+        rows.push_back({i, fieldView(line, 1), CallingCodeLength(fieldView(line, 2))});
     }
-    if (candidates_.size() > kNamesTriedInTurn)
-        for (std::size_t c = 0; c < candidates_.size(); ++c)
-            candidateIndex_.emplace(candidates_[c].name, c);
+    for (std::size_t c = 0; c < rows.size(); ++c)
+        candidates_->byName.emplace(rows[c].name, c);
+    return *candidates_;
 }
 
 std::size_t NumberOwners::candidateOf(std::string_view line) const {
-    if (candidates_.size() > kNamesTriedInTurn) {
-        const auto found = candidateIndex_.find(fieldView(line, 1));
-        return found == candidateIndex_.end() ? kNone : found->second;
-    }
-    // The group is the text before the first '#': a name matches when the
-    // line holds it and then a '#'.
-    for (std::size_t c = 0; c < candidates_.size(); ++c) {
-        const std::string_view name = candidates_[c].name;
-        if (line.size() > name.size() && line[name.size()] == '#' &&
-            platform::equalUpperCp1251(line.substr(0, name.size()), name))
-            return c;
-    }
-    return kNone;
+    // The group is the text before the first '#'.
+    const Candidates& found = candidates();
+    const auto named = found.byName.find(fieldView(line, 1));
+    return named == found.byName.end() ? kNone : named->second;
 }
 
 void NumberOwners::findOperators() const {
-    const LineHolder& shMobile = directory_.shMobile;
-    std::vector<std::size_t> lines;
-    if (!candidates_.empty())
-        lines = longestCodes(shMobile, [&](std::string_view line) -> std::size_t {
+    const std::vector<Candidate>& rows = candidates().rows;
+    std::vector<std::uint32_t> lines;
+    if (!rows.empty())
+        lines = longestCodes(directory_.shMobile, [&](std::string_view line) -> std::size_t {
             const std::size_t c = candidateOf(line);
             if (c == kNone)
                 return 0;
-            const std::size_t calling = candidates_[c].callingLength;
+            const std::size_t calling = rows[c].callingLength;
             const std::size_t length = CodePrefixLength(
                 fieldView(line, 3), std::string_view(number_.digits).substr(calling));
             return length == 0 ? 0 : calling + length;
         });
-    candidateHasOperator_.assign(candidates_.size(), false);
-    for (std::size_t i : lines)
-        candidateHasOperator_[candidateOf(shMobile.at(i))] = true;
     operators_ = std::move(lines);
 }
 
-const std::vector<std::size_t>& NumberOwners::operators() const {
+const std::vector<std::uint32_t>& NumberOwners::operators() const {
     if (!operators_)
         findOperators();
     return *operators_;
 }
 
-const std::vector<std::size_t>& NumberOwners::countries() const {
+const std::vector<std::uint32_t>& NumberOwners::countries() const {
     if (countries_)
         return *countries_;
     countries_.emplace();
+    const std::vector<Candidate>& rows = candidates().rows;
     // The operator tells which of the countries sharing a code it is, and
     // failing that a town: the towns are all the town country's.
-    const bool told = candidates_.size() > 1 && !operators().empty();
-    for (std::size_t c = 0; c < candidates_.size(); ++c)
-        if (!told || candidateHasOperator_[c])
-            countries_->push_back(candidates_[c].line);
+    const bool told = rows.size() > 1 && !operators().empty();
+    std::vector<bool> kept(rows.size(), !told);
+    if (told)
+        for (std::uint32_t i : operators())
+            kept[candidateOf(directory_.shMobile.at(i))] = true;
+    for (std::size_t c = 0; c < rows.size(); ++c)
+        if (kept[c])
+            countries_->push_back(rows[c].line);
     if (!told && countries_->size() > 1 && !towns().empty()) {
         static const std::string townCountry = platform::utf8ToCp1251(kTownCountry);
-        std::vector<std::size_t> named;
-        for (std::size_t line : *countries_)
+        std::vector<std::uint32_t> named;
+        for (std::uint32_t line : *countries_)
             if (platform::equalUpperCp1251(fieldView(directory_.shCountry.at(line), 1),
                                            townCountry))
                 named.push_back(line);
@@ -139,7 +132,7 @@ const std::vector<std::size_t>& NumberOwners::countries() const {
     return *countries_;
 }
 
-const std::vector<std::size_t>& NumberOwners::towns() const {
+const std::vector<std::uint32_t>& NumberOwners::towns() const {
     if (towns_)
         return *towns_;
     towns_.emplace();
@@ -153,7 +146,7 @@ const std::vector<std::size_t>& NumberOwners::towns() const {
     return *towns_;
 }
 
-const std::vector<std::size_t>& NumberOwners::friends() const {
+const std::vector<std::uint32_t>& NumberOwners::friends() const {
     if (friends_)
         return *friends_;
     friends_.emplace();
@@ -161,7 +154,7 @@ const std::vector<std::size_t>& NumberOwners::friends() const {
     for (std::size_t i = 0, n = shFriends.count(); i < n; ++i) {
         const std::optional<PhoneNumber> number = ReadPhoneNumber(fieldView(shFriends.at(i), 3));
         if (number && *number == number_)
-            friends_->push_back(i);
+            friends_->push_back(static_cast<std::uint32_t>(i));
     }
     return *friends_;
 }

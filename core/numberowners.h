@@ -9,6 +9,7 @@
 #include "core/phonenumber.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,30 +26,32 @@ public:
     NumberOwners(const NumberOwners&) = delete;
     NumberOwners& operator=(const NumberOwners&) = delete;
 
-    const PhoneNumber& number() const { return number_; }
+    // The directory whose lines the lists below index.
+    const Directory& directory() const { return directory_; }
 
-    // The lines that own the number, as their indices in shCountry, shTown,
-    // shMobile and shFriends, in the holder's order. Each list is found the
+    // The lines that own the number, as their indices in the directory's
+    // shCountry, shTown, shMobile and shFriends, in the holder's order. Each list is found the
     // first time it is asked for, so that a tab pays for its own file alone.
     //  - Countries: the rows whose code digits (blanks left out) are the
     //    longest that begin the number. When several rows have them (Russia
     //    and Kazakhstan both "7"), those whose names the operator found is
-    //    filed under; all of them when no operator is found.
+    //    filed under; failing an operator, the town country alone when a
+    //    town is found (the towns are all Russia's); all of them otherwise.
     //  - Towns: for a number of +7, the lines whose code is the longest that
     //    begins the national number (846, 8464, 84676).
     //  - Operators: the lines filed under the name of a country found by its
     //    code whose prefix is the longest that begins the national number,
     //    the digits after the country's calling code ("1" of "1 876").
     //  - Acquaintances: the lines whose number reads as the same number.
-    const std::vector<std::size_t>& countries() const;
-    const std::vector<std::size_t>& towns() const;
-    const std::vector<std::size_t>& operators() const;
-    const std::vector<std::size_t>& friends() const;
+    const std::vector<std::uint32_t>& countries() const;
+    const std::vector<std::uint32_t>& towns() const;
+    const std::vector<std::uint32_t>& operators() const;
+    const std::vector<std::uint32_t>& friends() const;
 
 private:
     // A country row whose code is the longest that begins the number.
     struct Candidate {
-        std::size_t line;
+        std::uint32_t line;
         std::string_view name;     // field 1 of the row, cp1251
         std::size_t callingLength; // digits of its shared calling code
     };
@@ -61,23 +64,29 @@ private:
         bool operator()(std::string_view a, std::string_view b) const;
     };
 
-    void findCandidates();
+    // The country rows whose code is the longest that begins the number,
+    // and their names in an index: an operator's line finds its own in one
+    // look-up, so that many countries sharing a code cost no more than one.
+    struct Candidates {
+        std::vector<Candidate> rows;
+        std::unordered_map<std::string_view, std::size_t, NameHash, SameName> byName;
+    };
+
+    // Found the first time the countries or operators are asked for; the
+    // towns and acquaintances need none.
+    const Candidates& candidates() const;
     void findOperators() const;
-    // The candidate an operator's line is filed under, or npos: a few names
-    // are tried in turn, many looked up in an index, so that many countries
-    // sharing a code cost no more than one.
+    // The candidate an operator's line is filed under, or npos.
     std::size_t candidateOf(std::string_view line) const;
 
     const Directory& directory_;
     PhoneNumber number_;
-    std::vector<Candidate> candidates_;
-    std::unordered_map<std::string_view, std::size_t, NameHash, SameName> candidateIndex_;
 
-    mutable std::optional<std::vector<std::size_t>> countries_;
-    mutable std::optional<std::vector<std::size_t>> towns_;
-    mutable std::optional<std::vector<std::size_t>> operators_;
-    mutable std::vector<bool> candidateHasOperator_;
-    mutable std::optional<std::vector<std::size_t>> friends_;
+    mutable std::optional<Candidates> candidates_;
+    mutable std::optional<std::vector<std::uint32_t>> countries_;
+    mutable std::optional<std::vector<std::uint32_t>> towns_;
+    mutable std::optional<std::vector<std::uint32_t>> operators_;
+    mutable std::optional<std::vector<std::uint32_t>> friends_;
 };
 
 } // namespace core

@@ -1,11 +1,11 @@
 #include "phonenumber.h"
 
+#include "platform/ascii.h"
+
 namespace core {
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using platform::isAsciiDigit;
 
 // A blank between the digits of a number or a code: space, tab, no-break space.
 bool isBlank(char c) {
@@ -14,10 +14,6 @@ bool isBlank(char c) {
 
 bool isSeparator(char c) {
     return isBlank(c) || c == '(' || c == ')' || c == '-' || c == '.';
-}
-
-bool startsWith(std::string_view digits, std::string_view prefix) {
-    return digits.substr(0, prefix.size()) == prefix;
 }
 
 // The national numbers of Russia are ten digits long.
@@ -30,7 +26,7 @@ std::optional<PhoneNumber> ReadPhoneNumber(std::string_view text) {
     bool plus = false;
     bool begun = false; // past the blanks in front, where a "+" may stand
     for (char c : text) {
-        if (isDigit(c))
+        if (isAsciiDigit(c))
             digits += c;
         else if (c == '+' && !begun)
             plus = true;
@@ -38,15 +34,18 @@ std::optional<PhoneNumber> ReadPhoneNumber(std::string_view text) {
             return std::nullopt;
         begun = begun || !isBlank(c);
     }
+    // The prefix only dials out of the country: the fewest digits are
+    // counted without it.
+    const std::size_t prefix = plus                        ? 0
+                               : digits.starts_with("00")  ? 2
+                               : digits.starts_with("810") ? 3
+                                                           : 0;
+    digits.erase(0, prefix);
     if (digits.size() < kMinNumberDigits)
         return std::nullopt;
-    if (plus)
+    if (plus || prefix > 0)
         return PhoneNumber{digits};
-    if (startsWith(digits, "00"))
-        digits.erase(0, 2);
-    else if (startsWith(digits, "810"))
-        digits.erase(0, 3);
-    else if (digits.size() == kRussianNationalDigits + 1 && digits[0] == '8')
+    if (digits.size() == kRussianNationalDigits + 1 && digits[0] == '8')
         digits[0] = '7';
     else if (digits.size() == kRussianNationalDigits)
         digits.insert(digits.begin(), '7');
@@ -60,7 +59,7 @@ std::size_t CodePrefixLength(std::string_view code, std::string_view number) {
     for (char c : code) {
         if (isBlank(c))
             continue;
-        if (!isDigit(c) || n >= number.size() || number[n] != c)
+        if (!isAsciiDigit(c) || n >= number.size() || number[n] != c)
             return 0;
         ++n;
     }
@@ -70,7 +69,7 @@ std::size_t CodePrefixLength(std::string_view code, std::string_view number) {
 std::size_t CallingCodeLength(std::string_view code) {
     std::size_t n = 0;
     for (char c : code) {
-        if (isDigit(c))
+        if (isAsciiDigit(c))
             ++n;
         else if (n > 0)
             break;

@@ -26,9 +26,10 @@ struct PhoneNumber {
 };
 
 // The number a typed text stands for, or nothing when the text is no
-// telephone number. A telephone number is at least kMinNumberDigits digits
-// and nothing else but blanks (space, tab, no-break space), brackets,
-// dashes, dots and one "+" in front. The digits read as dialled from Russia:
+// telephone number. A telephone number is at least kMinNumberDigits digits,
+// an international prefix not counted, and nothing else but blanks (space,
+// tab, no-break space), brackets, dashes, dots and one "+" in front. The
+// digits read as dialled from Russia:
 //   "+" in front:                 the international number as written;
 //   "00" or "810" in front:       an international prefix, dropped;
 //   11 digits starting with "8":  the trunk prefix before a Russian national

@@ -2,6 +2,7 @@
 
 #include "core/datafile.h"
 #include "core/phonenumber.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
 
 #include <functional>
@@ -57,16 +58,16 @@ private:
 
 // Some lines of a holder, picked by their indices, read as the tree builds
 // read a holder.
-template <typename Index> class PickedLines {
+class PickedLines {
 public:
-    PickedLines(const LineHolder& holder, const std::vector<Index>& picked)
+    PickedLines(const LineHolder& holder, const std::vector<std::uint32_t>& picked)
         : holder_(holder), picked_(picked) {}
     std::size_t count() const { return picked_.size(); }
     std::string_view at(std::size_t i) const { return holder_.at(picked_[i]); }
 
 private:
     const LineHolder& holder_;
-    const std::vector<Index>& picked_;
+    const std::vector<std::uint32_t>& picked_;
 };
 
 // The indices of the lines to build from.
@@ -195,15 +196,6 @@ std::optional<ViewTree> fullGroupTree(const LineHolder& holder) {
     return groupTree(holder, false); // every line: the holder reads as its own list
 }
 
-bool digitsOnly(std::string_view text) {
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 template <typename Build, typename Show>
 void buildStep(Build build, Show show, const std::string& message, Feedback& feedback) {
     bool failed = false;
@@ -248,7 +240,7 @@ LineFilter FriendsSearchFilter(std::string_view pattern) {
 
 LineFilter CountrySearchFilter(std::string_view text) {
     std::string wanted(text.substr(0, kMaxLine));
-    const bool code = digitsOnly(wanted);
+    const bool code = platform::allAsciiDigits(wanted);
     return [matcher = Matcher(wanted), wanted, code](std::string_view line) {
         std::string_view f1 = field(line, 1), f2 = field(line, 2);
         // A code written with the digits that pick a country out of a shared
@@ -315,29 +307,28 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
     return rows;
 }
 
-ViewTree TownOwnerTree(const LineHolder& shTown, const NumberOwners& owners) {
-    ViewTree tree = townTree(PickedLines(shTown, owners.towns()), 1);
+ViewTree TownOwnerTree(const NumberOwners& owners) {
+    ViewTree tree = townTree(PickedLines(owners.directory().shTown, owners.towns()), 1);
     tree.expandAll();
     return tree;
 }
 
-ViewTree MobileOwnerTree(const LineHolder& shMobile, const NumberOwners& owners) {
-    ViewTree tree = groupTree(PickedLines(shMobile, owners.operators()), true);
+ViewTree MobileOwnerTree(const NumberOwners& owners) {
+    ViewTree tree = groupTree(PickedLines(owners.directory().shMobile, owners.operators()), true);
     tree.expandAll();
     return tree;
 }
 
-CountryRows CountryOwnerRows(const LineHolder& shCountry, const NumberOwners& owners) {
+CountryRows CountryOwnerRows(const NumberOwners& owners) {
+    const LineHolder& shCountry = owners.directory().shCountry;
     CountryRows rows;
-    for (std::size_t i : owners.countries()) {
-        const std::string_view line = shCountry.at(i);
-        rows.push_back(countryRow(line));
-    }
+    for (std::uint32_t i : owners.countries())
+        rows.push_back(countryRow(shCountry.at(i)));
     return rows;
 }
 
-ViewTree FriendsOwnerTree(const LineHolder& shFriends, const NumberOwners& owners) {
-    ViewTree tree = groupTree(PickedLines(shFriends, owners.friends()), true);
+ViewTree FriendsOwnerTree(const NumberOwners& owners) {
+    ViewTree tree = groupTree(PickedLines(owners.directory().shFriends, owners.friends()), true);
     tree.expandAll();
     return tree;
 }
@@ -359,26 +350,22 @@ View foundOrOwner(View found, const Directory& directory, std::string_view text,
 } // namespace
 
 ViewTree FindTown(const Directory& directory, std::string_view pattern) {
-    return foundOrOwner(SearchTown(directory.shTown, pattern), directory, pattern,
-                        [&](const NumberOwners& o) { return TownOwnerTree(directory.shTown, o); });
+    return foundOrOwner(SearchTown(directory.shTown, pattern), directory, pattern, TownOwnerTree);
 }
 
 ViewTree FindMobile(const Directory& directory, std::string_view pattern) {
-    return foundOrOwner(
-        SearchMobile(directory.shMobile, pattern), directory, pattern,
-        [&](const NumberOwners& o) { return MobileOwnerTree(directory.shMobile, o); });
+    return foundOrOwner(SearchMobile(directory.shMobile, pattern), directory, pattern,
+                        MobileOwnerTree);
 }
 
 CountryRows FindCountry(const Directory& directory, std::string_view text) {
-    return foundOrOwner(
-        SearchCountry(directory.shCountry, text), directory, text,
-        [&](const NumberOwners& o) { return CountryOwnerRows(directory.shCountry, o); });
+    return foundOrOwner(SearchCountry(directory.shCountry, text), directory, text,
+                        CountryOwnerRows);
 }
 
 ViewTree FindFriends(const Directory& directory, std::string_view pattern) {
-    return foundOrOwner(
-        SearchFriends(directory.shFriends, pattern), directory, pattern,
-        [&](const NumberOwners& o) { return FriendsOwnerTree(directory.shFriends, o); });
+    return foundOrOwner(SearchFriends(directory.shFriends, pattern), directory, pattern,
+                        FriendsOwnerTree);
 }
 
 void Reload(Directory& directory, const DataPaths& paths, Feedback& feedback, ViewSink& views) {

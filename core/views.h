@@ -46,11 +46,12 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text);
 
 // The owners of a telephone number in the form of each tab's search: the
 // town under its region and second level, the operator under its country,
-// the country's row, the acquaintance under the group.
-ViewTree TownOwnerTree(const LineHolder& shTown, const NumberOwners& owners);
-ViewTree MobileOwnerTree(const LineHolder& shMobile, const NumberOwners& owners);
-CountryRows CountryOwnerRows(const LineHolder& shCountry, const NumberOwners& owners);
-ViewTree FriendsOwnerTree(const LineHolder& shFriends, const NumberOwners& owners);
+// the country's row, the acquaintance under the group. Each reads the
+// lines of the owners' own directory.
+ViewTree TownOwnerTree(const NumberOwners& owners);
+ViewTree MobileOwnerTree(const NumberOwners& owners);
+CountryRows CountryOwnerRows(const NumberOwners& owners);
+ViewTree FriendsOwnerTree(const NumberOwners& owners);
 
 // The searches of the window's tabs: the search above, and when it finds
 // nothing and its text is a telephone number (ReadPhoneNumber), the owners

@@ -10,9 +10,7 @@ namespace {
 
 using Clock = CookieJar::Clock;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using platform::isAsciiDigit;
 
 std::string_view unquote(std::string_view s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
@@ -23,7 +21,8 @@ std::string_view unquote(std::string_view s) {
 bool isIpAddress(std::string_view host) {
     if (host.find(':') != std::string_view::npos)
         return true;
-    return std::all_of(host.begin(), host.end(), [](char c) { return isDigit(c) || c == '.'; });
+    return std::all_of(host.begin(), host.end(),
+                       [](char c) { return isAsciiDigit(c) || c == '.'; });
 }
 
 bool domainMatches(std::string_view host, std::string_view domain) {
@@ -93,7 +92,7 @@ std::optional<Clock::time_point> cookieDate(std::string_view text) {
         auto digitsAt = [&](std::size_t& p, int& out) {
             std::size_t b = p;
             out = 0;
-            while (p < token.size() && isDigit(token[p]) && p - b < 2)
+            while (p < token.size() && isAsciiDigit(token[p]) && p - b < 2)
                 out = out * 10 + (token[p++] - '0');
             return p > b;
         };
@@ -104,7 +103,7 @@ std::optional<Clock::time_point> cookieDate(std::string_view text) {
             continue;
         }
         std::size_t digits = 0;
-        while (digits < token.size() && isDigit(token[digits]))
+        while (digits < token.size() && isAsciiDigit(token[digits]))
             ++digits;
         if (!day && (digits == 1 || digits == 2)) {
             day = std::stoi(std::string(token.substr(0, digits)));
@@ -194,7 +193,7 @@ Parsed parseCookie(std::string_view text, bool unquoteValues) {
         } else if (key == "max-age" && !val.empty()) {
             std::string_view digits = val.front() == '-' ? val.substr(1) : val;
             if (!digits.empty() && digits.size() < 12 &&
-                std::all_of(digits.begin(), digits.end(), isDigit))
+                std::all_of(digits.begin(), digits.end(), isAsciiDigit))
                 c.maxAge = std::stoll(std::string(val));
         }
     }

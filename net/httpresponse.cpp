@@ -35,7 +35,7 @@ std::optional<std::uint64_t> contentLength(std::string_view text) {
         return std::nullopt;
     std::uint64_t n = 0;
     for (char c : text) {
-        if (c < '0' || c > '9')
+        if (!platform::isAsciiDigit(c))
             return std::nullopt;
         n = n * 10 + static_cast<std::uint64_t>(c - '0');
     }

@@ -1,10 +1,10 @@
 #include "linesfile.h"
 
+#include "platform/ascii.h"
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/savetemp.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
@@ -45,11 +45,6 @@ std::string tempNameFor(const std::string& path) {
     return path + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
 }
 
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A name tempNameFor gives beside the file: its name + ".<pid>.<n>.tmp".
 bool isTempName(std::string_view file, std::string_view entry) {
     constexpr std::string_view kTail = ".tmp";
@@ -59,8 +54,8 @@ bool isTempName(std::string_view file, std::string_view entry) {
     const std::string_view numbers =
         entry.substr(file.size() + 1, entry.size() - file.size() - 1 - kTail.size());
     const std::size_t dot = numbers.find('.');
-    return dot != std::string_view::npos && allDigits(numbers.substr(0, dot)) &&
-           allDigits(numbers.substr(dot + 1));
+    return dot != std::string_view::npos && platform::allAsciiDigits(numbers.substr(0, dot)) &&
+           platform::allAsciiDigits(numbers.substr(dot + 1));
 }
 
 } // namespace

@@ -11,9 +11,7 @@ bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using platform::isAsciiDigit;
 
 // Bytes that cannot stand in a request line are percent-encoded; '%' is kept,
 // so an address already encoded stays as it is.
@@ -41,7 +39,7 @@ std::string schemeOf(std::string_view s) {
         return {};
     for (std::size_t i = 0; i < sep; ++i) {
         char c = s[i];
-        if (!isAlpha(c) && !(i > 0 && (isDigit(c) || c == '+' || c == '-' || c == '.')))
+        if (!isAlpha(c) && !(i > 0 && (isAsciiDigit(c) || c == '+' || c == '-' || c == '.')))
             return {};
     }
     return platform::lowerAscii(s.substr(0, sep));
@@ -51,7 +49,7 @@ bool validHostName(std::string_view host) {
     if (host.empty())
         return false;
     for (char c : host) {
-        if (!isAlpha(c) && !isDigit(c) && c != '-' && c != '.' && c != '_' && c != '~')
+        if (!isAlpha(c) && !isAsciiDigit(c) && c != '-' && c != '.' && c != '_' && c != '~')
             return false;
     }
     return true;
@@ -61,8 +59,9 @@ bool validIpv6(std::string_view host) {
     if (host.empty())
         return false;
     for (char c : host) {
-        if (!isDigit(c) && !(platform::lowerAscii(c) >= 'a' && platform::lowerAscii(c) <= 'f') &&
-            c != ':' && c != '.')
+        if (!isAsciiDigit(c) &&
+            !(platform::lowerAscii(c) >= 'a' && platform::lowerAscii(c) <= 'f') && c != ':' &&
+            c != '.')
             return false;
     }
     return true;
@@ -99,7 +98,7 @@ bool takeAuthority(std::string_view authority, Url& url) {
         return true;
     int value = 0;
     for (char c : port) {
-        if (!isDigit(c))
+        if (!isAsciiDigit(c))
             return false;
         value = value * 10 + (c - '0');
         if (value > 65535)

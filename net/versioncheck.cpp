@@ -1,5 +1,6 @@
 #include "versioncheck.h"
 
+#include "platform/ascii.h"
 #include "platform/text.h"
 #include "shortstring.h"
 #include "version.h"
@@ -9,13 +10,9 @@
 namespace net {
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 std::size_t digitsFrom(std::string_view s, std::size_t i) {
     std::size_t start = i;
-    while (i < s.size() && isDigit(s[i]))
+    while (i < s.size() && platform::isAsciiDigit(s[i]))
         ++i;
     return i - start;
 }

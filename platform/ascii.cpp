@@ -1,6 +1,12 @@
 #include "ascii.h"
 
+#include <algorithm>
+
 namespace platform {
+
+bool allAsciiDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), isAsciiDigit);
+}
 
 std::string lowerAscii(std::string_view text) {
     std::string out(text);

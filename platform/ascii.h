@@ -1,12 +1,20 @@
 #pragma once
 
-// Letter case of the ASCII letters alone, for protocol words and names
-// (header names, schemes, host names, registry keys) whatever the locale.
+// The ASCII letters and digits alone, for protocol words, names and numbers
+// (header names, schemes, host names, registry keys, telephone numbers)
+// whatever the locale.
 
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+constexpr bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Not empty, and nothing but the digits 0 to 9.
+bool allAsciiDigits(std::string_view text);
 
 constexpr char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

@@ -125,10 +125,6 @@ struct Tab {
     const char* name;
     core::LineHolder core::Directory::*holder;
     Loader load;
-    // The other file a number's owners on the tab need: the operators are
-    // filed under their countries, and the countries sharing a code are told
-    // apart by the operator.
-    Loader alsoForNumbers;
     // The country search takes the trimmed text, the tree searches the text as typed.
     bool searchesTrimmed;
     bool (*search)(const core::Directory&, std::string_view);
@@ -137,15 +133,13 @@ struct Tab {
 };
 
 constexpr Tab kTabs[] = {
-    {"town", &core::Directory::shTown, &core::Directory::LoadTown, nullptr, false,
+    {"town", &core::Directory::shTown, &core::Directory::LoadTown, false,
      printFound<core::FindTown>, printBuilt<core::BuildTownTree>, core::kTownTreeFailure},
-    {"mobile", &core::Directory::shMobile, &core::Directory::LoadMobile,
-     &core::Directory::LoadCountry, false, printFound<core::FindMobile>,
-     printBuilt<core::BuildMobileTree>, core::kMobileTreeFailure},
-    {"country", &core::Directory::shCountry, &core::Directory::LoadCountry,
-     &core::Directory::LoadMobile, true, printFound<core::FindCountry>,
-     printBuilt<core::BuildCountryGrid>, core::kCountryGridFailure},
-    {"friends", &core::Directory::shFriends, &core::Directory::LoadFriends, nullptr, false,
+    {"mobile", &core::Directory::shMobile, &core::Directory::LoadMobile, false,
+     printFound<core::FindMobile>, printBuilt<core::BuildMobileTree>, core::kMobileTreeFailure},
+    {"country", &core::Directory::shCountry, &core::Directory::LoadCountry, true,
+     printFound<core::FindCountry>, printBuilt<core::BuildCountryGrid>, core::kCountryGridFailure},
+    {"friends", &core::Directory::shFriends, &core::Directory::LoadFriends, false,
      printFound<core::FindFriends>, printBuilt<core::BuildFriendsTree>, core::kFriendsTreeFailure},
 };
 
@@ -169,10 +163,10 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     core::Directory directory;
     directory.LoadAll(core::DataPaths(data), feedback);
     const core::NumberOwners owners(directory, std::move(*number));
-    bool found = print(core::CountryOwnerRows(directory.shCountry, owners));
-    found = printEntries(core::TownOwnerTree(directory.shTown, owners)) || found;
-    found = printEntries(core::MobileOwnerTree(directory.shMobile, owners)) || found;
-    found = printEntries(core::FriendsOwnerTree(directory.shFriends, owners)) || found;
+    bool found = print(core::CountryOwnerRows(owners));
+    found = printEntries(core::TownOwnerTree(owners)) || found;
+    found = printEntries(core::MobileOwnerTree(owners)) || found;
+    found = printEntries(core::FriendsOwnerTree(owners)) || found;
     return found ? 0 : 1;
 }
 
@@ -239,13 +233,16 @@ int main(int argc, char** argv) {
                                : *pattern;
 
     // The whole file is loaded, as the window loads it, and then searched;
-    // for a telephone number, the file its owners need too.
+    // for a telephone number all four, as the window has them: a tab's
+    // owners may be told by another file (the operator's country, the town
+    // that tells Russia from Kazakhstan).
     TerminalFeedback feedback;
     core::Directory directory;
     const core::DataPaths paths(data);
-    (directory.*tab->load)(paths, feedback);
-    if (search && tab->alsoForNumbers && core::ReadPhoneNumber(wanted))
-        (directory.*tab->alsoForNumbers)(paths, feedback);
+    if (search && core::ReadPhoneNumber(wanted))
+        directory.LoadAll(paths, feedback);
+    else
+        (directory.*tab->load)(paths, feedback);
     const bool found = search ? tab->search(directory, wanted)
                               : tab->full(directory.*tab->holder, tab->failure, feedback);
     return found ? 0 : 1;

@@ -47,11 +47,11 @@ public:
     std::string owners(const core::PhoneNumber& number) const {
         const core::NumberOwners owners(directory_, number);
         std::string out;
-        for (const core::CountryRow& row : core::CountryOwnerRows(directory_.shCountry, owners))
+        for (const core::CountryRow& row : core::CountryOwnerRows(owners))
             out += (out.empty() ? "" : ", ") + utf8(row.country) + " " + utf8(row.code);
-        out += " |" + entries(core::TownOwnerTree(directory_.shTown, owners));
-        out += " |" + entries(core::MobileOwnerTree(directory_.shMobile, owners));
-        out += " |" + entries(core::FriendsOwnerTree(directory_.shFriends, owners));
+        out += " |" + entries(core::TownOwnerTree(owners));
+        out += " |" + entries(core::MobileOwnerTree(owners));
+        out += " |" + entries(core::FriendsOwnerTree(owners));
         return out;
     }
 
@@ -103,6 +103,9 @@ TEST(ReadPhoneNumber, TypedTextsAndTheirOwners) {
         // A shared calling code: 1 876 is Jamaica, the rest of 1 the USA.
         {"+1 876 555 0123", "+18765550123", "Ямайка 1 876 | | Digicel (876555) |"},
         {"810 1 876 999 0123", "+18769990123", "Ямайка 1 876 | | |"},
+        // Seven digits after the prefix are the fewest.
+        {"00 1234567", "+1234567", "США 1 | | |"},
+        {"810 123 45 67", "+1234567", "США 1 | | |"},
         {"+1 212 555 0123", "+12125550123", "США 1 | | Verizon (2125) |"},
         {"001 242 300 0000", "+12423000000", "Багамы 1 242 | | |"},
         {"+44 1481 712345", "+441481712345", "Гернси 44 1481 | | Sure (14817) |"},
@@ -119,6 +122,11 @@ TEST(ReadPhoneNumber, TypedTextsAndTheirOwners) {
         {"846", "", ""},
         {"+7 846", "", ""},
         {"84676", "", ""},
+        // Too few digits once the international prefix is dropped.
+        {"810 7 846", "", ""},
+        {"00 7 84676", "", ""},
+        {"0012345", "", ""},
+        {"810 123 456", "", ""},
         {"212-345", "", ""},
         {"+7 846 212-34-5x", "", ""},
         {"7+846 212 34 56", "", ""},
@@ -181,19 +189,18 @@ TEST(NumberOwners, ViewsInTheSearchesForm) {
     const Directory directory;
     const core::Directory& d = directory.get();
     const core::NumberOwners samara(d, {"78467621234"});
-    EXPECT_EQ(outline(core::TownOwnerTree(d.shTown, samara), true),
+    EXPECT_EQ(outline(core::TownOwnerTree(samara), true),
               outline(core::SearchTown(d.shTown, cp("Безенчук")), true));
-    EXPECT_EQ(outline(core::TownOwnerTree(d.shTown, samara)),
+    EXPECT_EQ(outline(core::TownOwnerTree(samara)),
               "Самарская область\n  Безенчукский район\n    Безенчук [84676]\n");
     const core::NumberOwners kcell(d, {"77011234567"});
-    EXPECT_EQ(outline(core::MobileOwnerTree(d.shMobile, kcell), true),
+    EXPECT_EQ(outline(core::MobileOwnerTree(kcell), true),
               outline(core::SearchMobile(d.shMobile, cp("701")), true));
-    EXPECT_EQ(outline(core::MobileOwnerTree(d.shMobile, kcell)), "Казахстан\n  Kcell (701)\n");
+    EXPECT_EQ(outline(core::MobileOwnerTree(kcell)), "Казахстан\n  Kcell (701)\n");
     const core::NumberOwners mts(d, {"79101234567"});
-    EXPECT_EQ(outline(core::FriendsOwnerTree(d.shFriends, mts), true),
+    EXPECT_EQ(outline(core::FriendsOwnerTree(mts), true),
               outline(core::SearchFriends(d.shFriends, cp("Мама")), true));
-    EXPECT_EQ(outline(core::FriendsOwnerTree(d.shFriends, mts)),
-              "Семья\n  Мама (+7 910 123 45 67)\n");
+    EXPECT_EQ(outline(core::FriendsOwnerTree(mts)), "Семья\n  Мама (+7 910 123 45 67)\n");
 }
 
 // The tabs' searches: a text the usual rule finds lines for is left to it;

@@ -29,8 +29,9 @@ bool blank(char c) {
 }
 
 // The rule written out plainly: the digits of a telephone number, with
-// whether a "+" stood in front, or nothing.
-bool plainNumber(std::string_view text, std::string& digits, bool& plus) {
+// whether a "+" stood in front and how many digits of an international
+// prefix (00, 810) stand before the number, or nothing.
+bool plainNumber(std::string_view text, std::string& digits, bool& plus, std::size_t& prefix) {
     std::size_t i = 0;
     while (i < text.size() && blank(text[i]))
         ++i;
@@ -44,7 +45,8 @@ bool plainNumber(std::string_view text, std::string& digits, bool& plus) {
         else if (!blank(c) && c != '(' && c != ')' && c != '-' && c != '.')
             return false;
     }
-    return digits.size() >= core::kMinNumberDigits;
+    prefix = plus ? 0 : digits.starts_with("00") ? 2 : digits.starts_with("810") ? 3 : 0;
+    return digits.size() - prefix >= core::kMinNumberDigits;
 }
 
 } // namespace
@@ -53,20 +55,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string typed;
     bool plus = false;
-    const bool isNumber = plainNumber(text, typed, plus);
+    std::size_t prefix = 0;
+    const bool isNumber = plainNumber(text, typed, plus, prefix);
     const std::optional<core::PhoneNumber> read = core::ReadPhoneNumber(text);
     check(read.has_value() == isNumber);
     if (read) {
         const std::string& digits = read->digits;
         for (char c : digits)
             check(digit(c));
-        // At most a "7" given, at most a prefix taken away, and the rest kept.
+        // The prefix taken away and the rest kept, or at most a "7" given.
+        check(digits.size() >= core::kMinNumberDigits);
         check(digits.size() <= typed.size() + 1 && digits.size() + 3 >= typed.size());
-        const bool prefixed = typed.starts_with("00") || typed.starts_with("810");
-        check(read->local == (!plus && !prefixed && typed.size() < 10));
+        check(read->local == (prefix == 0 && !plus && typed.size() < 10));
+        if (prefix > 0)
+            check(digits == typed.substr(prefix));
         if (plus || read->local)
             check(digits == typed);
-        if (!read->local && digits.size() >= core::kMinNumberDigits)
+        if (!read->local)
             check(core::ReadPhoneNumber("+" + digits) == read);
     }
 
