@@ -8,20 +8,12 @@ ViewTreeModel::ViewTreeModel(QObject* parent) : QAbstractListModel(parent) {}
 void ViewTreeModel::setTree(core::ViewTree tree) {
     beginResetModel();
     tree_ = std::move(tree);
-    expanded_.assign(tree_.depth(), {});
-    for (std::size_t d = 0; d < tree_.depth(); ++d) {
-        const auto& level = tree_.level(d);
-        auto& flags = expanded_[d];
-        flags.resize(level.size());
-        for (std::size_t i = 0; i < level.size(); ++i)
-            flags[i] = level[i].expanded ? 1 : 0;
-    }
     rows_.clear();
     if (tree_.depth() > 0) {
         const auto top = std::uint32_t(tree_.level(0).size());
         for (std::uint32_t i = 0; i < top; ++i) {
             rows_.push_back({i, 0});
-            if (expanded_[0][i])
+            if (nodeAt(0, i).expanded)
                 appendChildRows(rows_, 0, i);
         }
     }
@@ -95,7 +87,7 @@ QModelIndexList ViewTreeModel::match(const QModelIndex& start, int role, const Q
 
 bool ViewTreeModel::isExpanded(int row) const {
     const Row& r = rows_[std::size_t(row)];
-    return expanded_[r.depth][r.index] != 0;
+    return nodeAt(r.depth, r.index).expanded;
 }
 
 bool ViewTreeModel::hasChildNodes(int row) const {
@@ -148,7 +140,7 @@ void ViewTreeModel::appendChildRows(std::vector<Row>& out, std::size_t depth,
     const auto below = std::uint32_t(depth + 1);
     for (std::uint32_t c = n.firstChild, end = c + tree_.childCount(depth, index); c < end; ++c) {
         out.push_back({c, below});
-        if (expanded_[below][c])
+        if (nodeAt(below, c).expanded)
             appendChildRows(out, below, c);
     }
 }
@@ -166,17 +158,17 @@ void ViewTreeModel::showChildRows(int row) {
 
 void ViewTreeModel::expand(int row) {
     const Row& r = rows_[std::size_t(row)];
-    if (expanded_[r.depth][r.index])
+    if (nodeAt(r.depth, r.index).expanded)
         return;
-    expanded_[r.depth][r.index] = 1;
+    tree_.setExpanded(r.depth, r.index, true);
     showChildRows(row);
 }
 
 void ViewTreeModel::collapse(int row) {
     const Row& r = rows_[std::size_t(row)];
-    if (!expanded_[r.depth][r.index])
+    if (!nodeAt(r.depth, r.index).expanded)
         return;
-    expanded_[r.depth][r.index] = 0;
+    tree_.setExpanded(r.depth, r.index, false);
     std::size_t end = std::size_t(row) + 1;
     while (end < rows_.size() && rows_[end].depth > r.depth)
         ++end;
@@ -196,7 +188,7 @@ void ViewTreeModel::expandBranch(int row) {
     while (!pending.empty()) {
         const auto [depth, index] = pending.back();
         pending.pop_back();
-        expanded_[depth][index] = 1;
+        tree_.setExpanded(depth, index, true);
         if (depth + 1 >= tree_.depth())
             continue;
         const core::ViewNode& n = nodeAt(depth, index);
