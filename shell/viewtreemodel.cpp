@@ -69,17 +69,13 @@ QModelIndexList ViewTreeModel::match(const QModelIndex& start, int role, const Q
     if (role != Qt::DisplayRole || hits != 1 || !node(start) ||
         flags != Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap))
         return QAbstractListModel::match(start, role, value, hits, flags);
-    const std::string wanted = platform::upperCp1251(shell::toCp1251(value.toString()));
+    const std::string wanted = shell::toCp1251(value.toString());
     const std::size_t count = rows_.size();
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t row = (std::size_t(start.row()) + k) % count;
         const std::string_view text = tree_.text(nodeAt(rows_[row].depth, rows_[row].index));
-        if (text.size() < wanted.size())
-            continue;
-        std::size_t i = 0;
-        while (i < wanted.size() && platform::upperCp1251(text[i]) == wanted[i])
-            ++i;
-        if (i == wanted.size())
+        // A text shorter than the one wanted gives a shorter start: no match.
+        if (platform::equalUpperCp1251(text.substr(0, wanted.size()), wanted))
             return {index(int(row))};
     }
     return {};
