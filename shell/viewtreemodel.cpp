@@ -8,16 +8,22 @@ ViewTreeModel::ViewTreeModel(QObject* parent) : QAbstractListModel(parent) {}
 void ViewTreeModel::setTree(core::ViewTree tree) {
     beginResetModel();
     tree_ = std::move(tree);
-    rows_.clear();
+    // The old rows give their room back before the new ones are made, to
+    // the size counted first.
+    rows_ = std::vector<Row>();
     if (tree_.depth() > 0) {
         const auto top = std::uint32_t(tree_.level(0).size());
+        std::size_t count = top;
+        for (std::uint32_t i = 0; i < top; ++i)
+            if (nodeAt(0, i).expanded)
+                count += countChildRows(0, i);
+        rows_.reserve(count);
         for (std::uint32_t i = 0; i < top; ++i) {
             rows_.push_back({i, 0});
             if (nodeAt(0, i).expanded)
                 appendChildRows(rows_, 0, i);
         }
     }
-    rows_.shrink_to_fit();
     endResetModel();
 }
 
@@ -128,6 +134,18 @@ bool ViewTreeModel::isAncestor(int ancestor, int row) const {
     return ancestorIndex(row, int(r.depth - a.depth)) == a.index;
 }
 
+std::size_t ViewTreeModel::countChildRows(std::size_t depth, std::uint32_t index) const {
+    if (depth + 1 >= tree_.depth())
+        return 0;
+    const core::ViewNode& n = nodeAt(depth, index);
+    const std::uint32_t children = tree_.childCount(depth, index);
+    std::size_t count = children;
+    for (std::uint32_t c = n.firstChild, end = c + children; c < end; ++c)
+        if (nodeAt(depth + 1, c).expanded)
+            count += countChildRows(depth + 1, c);
+    return count;
+}
+
 void ViewTreeModel::appendChildRows(std::vector<Row>& out, std::size_t depth,
                                     std::uint32_t index) const {
     if (depth + 1 >= tree_.depth())
@@ -144,6 +162,7 @@ void ViewTreeModel::appendChildRows(std::vector<Row>& out, std::size_t depth,
 void ViewTreeModel::showChildRows(int row) {
     const Row& r = rows_[std::size_t(row)];
     std::vector<Row> branch;
+    branch.reserve(countChildRows(r.depth, r.index));
     appendChildRows(branch, r.depth, r.index);
     if (branch.empty())
         return;

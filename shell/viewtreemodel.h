@@ -71,7 +71,9 @@ private:
     }
     // The node at depth and index of an ancestor `levels` above the row's node.
     std::uint32_t ancestorIndex(int row, int levels) const;
-    // Appends the rows of the node's children on show, branch by branch.
+    // The rows of the node's children on show, branch by branch: their
+    // number, and the rows appended.
+    std::size_t countChildRows(std::size_t depth, std::uint32_t index) const;
     void appendChildRows(std::vector<Row>& out, std::size_t depth, std::uint32_t index) const;
     void showChildRows(int row);
 
