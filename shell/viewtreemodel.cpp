@@ -196,7 +196,8 @@ void ViewTreeModel::collapse(int row) {
 
 void ViewTreeModel::expandBranch(int row) {
     // The rows below are taken away and given back with every node of the
-    // branch expanded: one change of the list, whatever the branch's size.
+    // branch expanded: two changes of the list, a removal and an insertion,
+    // whatever the branch's size.
     const Row r = rows_[std::size_t(row)];
     collapse(row);
     std::vector<std::pair<std::size_t, std::uint32_t>> pending{{r.depth, r.index}};
