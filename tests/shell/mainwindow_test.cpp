@@ -491,8 +491,16 @@ private slots:
             auto w = openWindow();
             QWidget* target = w->findChild<QWidget*>(c.name);
             QVERIFY2(target, c.name);
+            // Its tab is made current, as a person picks it before typing: the
+            // page is the widget above the target that pcMain holds (a search
+            // box lies in its row's panel, not on the page itself).
+            QWidget* page = target;
+            while (page && w->pcMain->indexOf(page) < 0)
+                page = page->parentWidget();
+            QVERIFY2(page, c.name);
+            w->pcMain->setCurrentWidget(page);
+            QVERIFY2(target->isVisible(), c.name);
             // The key goes where the system delivers it: to the focus widget.
-            w->pcMain->setCurrentWidget(target->parentWidget());
             QWidget* focus = focusIn(w.get(), target);
             QVERIFY2(focus, c.name);
             press(focus, Qt::Key_Escape);
