@@ -297,10 +297,10 @@ private slots:
         w->btnFindTownClick();
         QCOMPARE(shown(tree).size(), 1 + 3 + 120);
         QCOMPARE(tree->verticalScrollBar()->value(), 0);
-        tree->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QWidget* focus = focusIn(w.get(), tree);
+        QCOMPARE(focus, static_cast<QWidget*>(tree));
         // The last row, once current, is on screen.
-        press(QApplication::focusWidget(), Qt::Key_End);
+        press(focus, Qt::Key_End);
         const QModelIndex last = tree->currentIndex();
         QCOMPARE(last.row(), 123);
         QVERIFY(tree->verticalScrollBar()->value() > 0);
