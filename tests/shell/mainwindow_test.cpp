@@ -7,8 +7,8 @@
 #include "shell/directorytree.h"
 #include "shell/historybox.h"
 #include "shell/messages.h"
-#include "shell/qtext.h"
 #include "shell/viewtreemodel.h"
+#include "tests/core/fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,21 +59,11 @@ class MainWindowTest : public QObject {
     }
 
     // The whole tree a view holds, every node indented by its level,
-    // expanded or not.
+    // expanded or not: the core tests' outline, a line a node.
     static QStringList texts(const DirectoryTree* tree) {
-        const core::ViewTree& t = tree->viewModel()->tree();
-        QStringList out;
-        auto walk = [&](auto& self, std::size_t depth, std::uint32_t first,
-                        std::uint32_t count) -> void {
-            if (depth >= t.depth())
-                return;
-            for (std::uint32_t i = first; i < first + count; ++i) {
-                const core::ViewNode& node = t.level(depth)[i];
-                out << QString(qsizetype(depth) * 2, ' ') + shell::fromCp1251(t.text(node));
-                self(self, depth + 1, node.firstChild, t.childCount(depth, i));
-            }
-        };
-        walk(walk, 0, 0, std::uint32_t(t.level(0).size()));
+        QStringList out =
+            QString::fromStdString(fixture::outline(tree->viewModel()->tree())).split('\n');
+        out.removeLast(); // what follows the last line's end
         return out;
     }
 
