@@ -458,7 +458,7 @@ void TfrmMain::btnCloseClick() {
 }
 
 void TfrmMain::RxSpeedButton2Click() {
-    shell::ShowHelp(shell::kStartTopic);
+    shell::ShowHelp(shell::kStartTopic, dataFolder());
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -48,7 +48,7 @@ public:
     static QString mainCaption(const QLocale& locale = QLocale::system());
 
     const core::Directory& directory() const { return directory_; }
-    // Where the data files and the messages file are read and the
+    // Where the data files, the messages file and the help are read and the
     // data files written: the program's main sets the process's own
     // (DataFolder::standard()), a test a folder of its own; a window given
     // none works out the process's own when it first needs it.

@@ -1,7 +1,9 @@
 // The main window's views and searches with real widgets and real key events.
 
+#include "platform/desktop/helpviewer.h"
 #include "platform/desktop/opener.h"
 #include "platform/text.h"
+#include "shell/HtmlHlp.h"
 #include "shell/Unit1.h"
 #include "shell/countrygrid.h"
 #include "shell/directorytree.h"
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
@@ -534,6 +537,21 @@ private slots:
         QTest::mouseClick(w->btnEdit, Qt::LeftButton);
         platform::setUrlOpener({});
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("country.txt"))});
+    }
+
+    void helpButtonShowsTheHelpOfTheWindowsFolder() {
+        // The help among the window's own files, not beside the test program.
+        QVERIFY(QDir().mkpath(dir_.filePath("help")));
+        QVERIFY(QFile::copy(QStringLiteral(TELVARIX_BINARY_DIR "/help/phones.chm"),
+                            dir_.filePath("help/phones.chm")));
+        auto w = openWindow();
+        QTest::mouseClick(w->RxSpeedButton2, Qt::LeftButton);
+        QCOMPARE(messages_, QStringList());
+        platform::HelpViewer* viewer = shell::helpViewer();
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->browser()->source(), QUrl(QStringLiteral("chm:/startup.html")));
+        viewer->close();
+        QVERIFY(QDir(dir_.filePath("help")).removeRecursively());
     }
 
     // An installed copy: <prefix>/bin holds no data, <prefix>/share/telvarix
