@@ -78,6 +78,11 @@ public:
     void sortAll();
 
     void expandAll();
+    // Marks one node expanded or not: the shell keeps what it shows in the
+    // node itself.
+    void setExpanded(std::size_t depth, std::uint32_t index, bool on) {
+        levels_[depth][index].expanded = on;
+    }
 
 private:
     std::vector<std::vector<ViewNode>> levels_;

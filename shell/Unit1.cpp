@@ -5,7 +5,6 @@
 #include "net/makerserver.h"
 #include "platform/datafolder.h"
 #include "platform/desktop/opener.h"
-#include "platform/paths.h"
 #include "shell/HtmlHlp.h"
 #include "shell/about.h"
 #include "shell/countrygrid.h"
@@ -33,7 +32,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
-#include <cstdlib>
 
 namespace {
 
@@ -333,17 +331,16 @@ void TfrmMain::showEvent(QShowEvent* event) {
     }
 }
 
-platform::DataFolder TfrmMain::defaultDataDir() {
-    return platform::DataFolder::forExecutable(platform::executableDir().substr(0, core::kMaxLine),
-                                               std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+const platform::DataFolder& TfrmMain::dataFolder() {
+    if (!DataDir)
+        DataDir = platform::DataFolder::standard();
+    return *DataDir;
 }
 
 void TfrmMain::FormShow() {
-    if (!DataDir)
-        DataDir = defaultDataDir();
     WindowFeedback feedback;
     const std::unique_ptr<core::ReloadAhead> ahead = std::move(reloadAhead_);
-    if (!ahead || !ahead->playBack(directory_, core::DataPaths(*DataDir), feedback, *this))
+    if (!ahead || !ahead->playBack(directory_, core::DataPaths(dataFolder()), feedback, *this))
         RxSpeedButton1Click();
     pcMain->setCurrentIndex(0);
     TabSheetShow(0);
@@ -356,9 +353,7 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::RxSpeedButton1Click() {
     WindowFeedback feedback;
-    if (!DataDir)
-        DataDir = defaultDataDir();
-    const core::DataPaths paths(*DataDir);
+    const core::DataPaths paths(dataFolder());
     // The files are read and the views built on a thread of their own while
     // the window plays the run's banners, messages and views as they come:
     // the banner is drawn all the while a large file loads. Each loader
@@ -440,16 +435,14 @@ void TfrmMain::btnEditClick() {
     const int index = pcMain->currentIndex();
     if (index < 0 || index >= int(core::kDataFiles.size()))
         return;
-    if (!DataDir)
-        DataDir = defaultDataDir();
     // The user edits a copy of their own, which the reload then reads; an
     // installed copy's shipped file is copied for it the first time.
     const char* const name = core::kDataFiles[index];
-    const std::optional<std::string> copy = DataDir->makeUserCopy(name, core::kMaxDataFile);
+    const std::optional<std::string> copy = dataFolder().makeUserCopy(name, core::kMaxDataFile);
     if (!copy) {
         shell::showError(
             QStringLiteral("Не удалось сделать свою копию файла %1 в папке %2")
-                .arg(QString::fromUtf8(name), QString::fromStdString(DataDir->userFolder())));
+                .arg(QString::fromUtf8(name), QString::fromStdString(dataFolder().userFolder())));
         return;
     }
     platform::openFile(QString::fromStdString(*copy));
@@ -465,7 +458,7 @@ void TfrmMain::btnCloseClick() {
 }
 
 void TfrmMain::RxSpeedButton2Click() {
-    shell::ShowHelp(shell::kStartTopic);
+    shell::ShowHelp(shell::kStartTopic, dataFolder());
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -791,10 +784,8 @@ bool TfrmMain::event(QEvent* event) {
 void TfrmMain::FormActivate() {
     // A missing or unreadable local file leaves the messages as they are;
     // the run that would fetch it still starts.
-    if (!DataDir)
-        DataDir = defaultDataDir();
-    net::LoadPromoFile(FPromo, net::promoReadPath(*DataDir));
-    runs_->start(net::standardRunSetup(*DataDir));
+    net::LoadPromoFile(FPromo, net::promoReadPath(dataFolder()));
+    runs_->start(net::standardRunSetup(dataFolder()));
     Timer1Timer();
 }
 

@@ -48,13 +48,13 @@ public:
     static QString mainCaption(const QLocale& locale = QLocale::system());
 
     const core::Directory& directory() const { return directory_; }
-    // Where the data files are read and written; the first show sets it
-    // from the executable's folder unless it was set before (tests).
+    // Where the data files, the messages file and the help are read and the
+    // data files written: the program's main sets the process's own
+    // (DataFolder::standard()), a test a folder of its own; a window given
+    // none works out the process's own when it first needs it.
     void setDataFolder(const platform::DataFolder& folder) { DataDir = folder; }
     // Everything in the one folder dir, which ends with its separator.
     void setDataDir(const std::string& dir) { DataDir = platform::DataFolder(dir); }
-    // What the first show uses when nothing was set.
-    static platform::DataFolder defaultDataDir();
     // A first reload already under way; the first show plays it back when it
     // was for the files the window reads.
     void setReloadAhead(std::unique_ptr<core::ReloadAhead> ahead) {
@@ -200,9 +200,11 @@ private:
     void openAddress(const std::string& address) override;
     void watchActivation();
     bool showPromoHint(QHelpEvent* event);
+    // The folder set with setDataFolder; the process's own when none was.
+    const platform::DataFolder& dataFolder();
 
     core::Directory directory_;
-    std::optional<platform::DataFolder> DataDir;
+    std::optional<platform::DataFolder> DataDir; // read through dataFolder()
     std::unique_ptr<core::ReloadAhead> reloadAhead_;
     bool shown_ = false;
     bool inTray_ = false;

@@ -50,6 +50,9 @@ DirectoryTree::DirectoryTree(QWidget* parent)
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
         pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
     setPalette(pal);
+    // Rows that come or go change the scroll range and the picture; these
+    // run after the base's own slots, which setModel connected first.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &DirectoryTree::rowsChanged);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &DirectoryTree::rowsChanged);
     measureRows();
 }
@@ -95,11 +98,6 @@ void DirectoryTree::updateGeometries() {
     QAbstractItemView::updateGeometries();
 }
 
-void DirectoryTree::rowsInserted(const QModelIndex& parent, int start, int end) {
-    QAbstractItemView::rowsInserted(parent, start, end);
-    rowsChanged();
-}
-
 void DirectoryTree::rowsChanged() {
     hoverRow_ = -1;
     updateGeometries();
@@ -116,11 +114,14 @@ void DirectoryTree::changeEvent(QEvent* event) {
         measureRows();
 }
 
+QRect DirectoryTree::rowRect(int row) const {
+    return QRect(0, (row - topRow()) * rowHeight(), viewport()->width(), rowHeight());
+}
+
 QRect DirectoryTree::visualRect(const QModelIndex& index) const {
     if (!model_->node(index))
         return {};
-    const int x = model_->depth(index.row()) * kIndent;
-    return QRect(x, (index.row() - topRow()) * rowHeight(), viewport()->width() - x, rowHeight());
+    return rowRect(index.row()).adjusted(model_->depth(index.row()) * kIndent, 0, 0, 0);
 }
 
 QModelIndex DirectoryTree::indexAt(const QPoint& point) const {
@@ -187,8 +188,7 @@ QRegion DirectoryTree::visualRegionForSelection(const QItemSelection& selection)
     for (const QItemSelectionRange& range : selection) {
         const int first = std::max(range.top(), top), last = std::min(range.bottom(), bottom);
         if (first <= last)
-            region += QRect(0, (first - top) * rowHeight(), viewport()->width(),
-                            (last - first + 1) * rowHeight());
+            region += rowRect(first).united(rowRect(last));
     }
     return region;
 }
@@ -231,13 +231,15 @@ QModelIndex DirectoryTree::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
         return rowIndex(0);
     case MoveEnd:
         return rowIndex(rows - 1);
-    case MoveLeft:
+    case MoveLeft: {
         // An open branch closes; a closed node or a leaf goes to its parent.
         if (model_->hasChildNodes(row) && model_->isExpanded(row)) {
             model_->collapse(row);
             return current;
         }
-        return model_->parentRow(row) >= 0 ? model_->index(model_->parentRow(row)) : current;
+        const int parent = model_->parentRow(row);
+        return parent >= 0 ? model_->index(parent) : current;
+    }
     case MoveRight:
         // A closed branch opens; an open one goes to its first child.
         if (!model_->hasChildNodes(row))
@@ -307,8 +309,7 @@ void DirectoryTree::setHoverRow(int row) {
         return;
     for (int r : {hoverRow_, row})
         if (r >= 0 && r < model_->rowCount())
-            viewport()->update(
-                QRect(0, (r - topRow()) * rowHeight(), viewport()->width(), rowHeight()));
+            viewport()->update(rowRect(r));
     hoverRow_ = row;
 }
 
@@ -316,7 +317,6 @@ void DirectoryTree::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     QStyleOptionViewItem base;
     initViewItemOption(&base);
-    const int width = viewport()->width();
     const int top = topRow();
     const int first = top + std::max(0, event->rect().top()) / rowHeight();
     const int last = std::min(model_->rowCount() - 1, top + event->rect().bottom() / rowHeight());
@@ -333,12 +333,12 @@ void DirectoryTree::paintEvent(QPaintEvent* event) {
             option.state |= QStyle::State_MouseOver;
         option.palette.setCurrentColorGroup(
             (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive);
-        const int y = (row - top) * rowHeight();
+        const QRect rect = rowRect(row);
         const int indent = model_->depth(row) * kIndent;
-        option.rect = QRect(0, y, width, rowHeight());
+        option.rect = rect;
         style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
-        drawBranches(&painter, QRect(0, y, indent, rowHeight()), row);
-        option.rect = QRect(indent, y, width - indent, rowHeight());
+        drawBranches(&painter, QRect(rect.topLeft(), QSize(indent, rect.height())), row);
+        option.rect = rect.adjusted(indent, 0, 0, 0);
         itemDelegate()->paint(&painter, option, index);
     }
 }

@@ -42,7 +42,6 @@ protected:
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void updateGeometries() override;
-    void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +53,8 @@ protected:
 private:
     int rowHeight() const { return rowHeight_; }
     int topRow() const;
+    // The whole width of a row, its indent too, where it lies on screen.
+    QRect rowRect(int row) const;
     // The rows that fit on screen whole; at least one.
     int rowsOnScreen() const;
     void measureRows();

@@ -3,6 +3,7 @@
 #include "core/reloadahead.h"
 #include "platform/arenas.h"
 #include "platform/commandline.h"
+#include "platform/datafolder.h"
 #include "platform/desktop/singleinstance.h"
 #include "platform/display.h"
 #include "shell/Unit1.h"
@@ -60,8 +61,9 @@ int main(int argc, char* argv[]) {
     // The data files and the font configuration are read on threads of their
     // own while the toolkit connects to the display and the windows are made.
     // A second copy, which only wakes the first, waits for them and ends.
-    auto reloadAhead =
-        std::make_unique<core::ReloadAhead>(core::DataPaths(TfrmMain::defaultDataDir()));
+    // The folder is worked out once: the reload ahead and the window read the same.
+    const platform::DataFolder data = platform::DataFolder::standard();
+    auto reloadAhead = std::make_unique<core::ReloadAhead>(core::DataPaths(data));
     shell::FontConfigAhead fontConfig;
     QApplication app(argc, argv);
     // Made before the main window, it goes after it: the name, and with it
@@ -84,6 +86,7 @@ int main(int argc, char* argv[]) {
     shell::applyLook();
 
     TfrmMain frmMain;
+    frmMain.setDataFolder(data);
     frmMain.setReloadAhead(std::move(reloadAhead));
     createWait();
     // The About window is made when it is first shown (btnAboutClick): at

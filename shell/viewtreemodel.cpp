@@ -8,24 +8,22 @@ ViewTreeModel::ViewTreeModel(QObject* parent) : QAbstractListModel(parent) {}
 void ViewTreeModel::setTree(core::ViewTree tree) {
     beginResetModel();
     tree_ = std::move(tree);
-    expanded_.assign(tree_.depth(), {});
-    for (std::size_t d = 0; d < tree_.depth(); ++d) {
-        const auto& level = tree_.level(d);
-        auto& flags = expanded_[d];
-        flags.resize(level.size());
-        for (std::size_t i = 0; i < level.size(); ++i)
-            flags[i] = level[i].expanded ? 1 : 0;
-    }
-    rows_.clear();
+    // The old rows give their room back before the new ones are made, to
+    // the size counted first.
+    rows_ = std::vector<Row>();
     if (tree_.depth() > 0) {
         const auto top = std::uint32_t(tree_.level(0).size());
+        std::size_t count = top;
+        for (std::uint32_t i = 0; i < top; ++i)
+            if (nodeAt(0, i).expanded)
+                count += countChildRows(0, i);
+        rows_.reserve(count);
         for (std::uint32_t i = 0; i < top; ++i) {
             rows_.push_back({i, 0});
-            if (expanded_[0][i])
+            if (nodeAt(0, i).expanded)
                 appendChildRows(rows_, 0, i);
         }
     }
-    rows_.shrink_to_fit();
     endResetModel();
 }
 
@@ -77,17 +75,13 @@ QModelIndexList ViewTreeModel::match(const QModelIndex& start, int role, const Q
     if (role != Qt::DisplayRole || hits != 1 || !node(start) ||
         flags != Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap))
         return QAbstractListModel::match(start, role, value, hits, flags);
-    const std::string wanted = platform::upperCp1251(shell::toCp1251(value.toString()));
+    const std::string wanted = shell::toCp1251(value.toString());
     const std::size_t count = rows_.size();
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t row = (std::size_t(start.row()) + k) % count;
         const std::string_view text = tree_.text(nodeAt(rows_[row].depth, rows_[row].index));
-        if (text.size() < wanted.size())
-            continue;
-        std::size_t i = 0;
-        while (i < wanted.size() && platform::upperCp1251(text[i]) == wanted[i])
-            ++i;
-        if (i == wanted.size())
+        // A text shorter than the one wanted gives a shorter start: no match.
+        if (platform::equalUpperCp1251(text.substr(0, wanted.size()), wanted))
             return {index(int(row))};
     }
     return {};
@@ -95,7 +89,7 @@ QModelIndexList ViewTreeModel::match(const QModelIndex& start, int role, const Q
 
 bool ViewTreeModel::isExpanded(int row) const {
     const Row& r = rows_[std::size_t(row)];
-    return expanded_[r.depth][r.index] != 0;
+    return nodeAt(r.depth, r.index).expanded;
 }
 
 bool ViewTreeModel::hasChildNodes(int row) const {
@@ -140,6 +134,18 @@ bool ViewTreeModel::isAncestor(int ancestor, int row) const {
     return ancestorIndex(row, int(r.depth - a.depth)) == a.index;
 }
 
+std::size_t ViewTreeModel::countChildRows(std::size_t depth, std::uint32_t index) const {
+    if (depth + 1 >= tree_.depth())
+        return 0;
+    const core::ViewNode& n = nodeAt(depth, index);
+    const std::uint32_t children = tree_.childCount(depth, index);
+    std::size_t count = children;
+    for (std::uint32_t c = n.firstChild, end = c + children; c < end; ++c)
+        if (nodeAt(depth + 1, c).expanded)
+            count += countChildRows(depth + 1, c);
+    return count;
+}
+
 void ViewTreeModel::appendChildRows(std::vector<Row>& out, std::size_t depth,
                                     std::uint32_t index) const {
     if (depth + 1 >= tree_.depth())
@@ -148,7 +154,7 @@ void ViewTreeModel::appendChildRows(std::vector<Row>& out, std::size_t depth,
     const auto below = std::uint32_t(depth + 1);
     for (std::uint32_t c = n.firstChild, end = c + tree_.childCount(depth, index); c < end; ++c) {
         out.push_back({c, below});
-        if (expanded_[below][c])
+        if (nodeAt(below, c).expanded)
             appendChildRows(out, below, c);
     }
 }
@@ -156,6 +162,7 @@ void ViewTreeModel::appendChildRows(std::vector<Row>& out, std::size_t depth,
 void ViewTreeModel::showChildRows(int row) {
     const Row& r = rows_[std::size_t(row)];
     std::vector<Row> branch;
+    branch.reserve(countChildRows(r.depth, r.index));
     appendChildRows(branch, r.depth, r.index);
     if (branch.empty())
         return;
@@ -166,17 +173,17 @@ void ViewTreeModel::showChildRows(int row) {
 
 void ViewTreeModel::expand(int row) {
     const Row& r = rows_[std::size_t(row)];
-    if (expanded_[r.depth][r.index])
+    if (nodeAt(r.depth, r.index).expanded)
         return;
-    expanded_[r.depth][r.index] = 1;
+    tree_.setExpanded(r.depth, r.index, true);
     showChildRows(row);
 }
 
 void ViewTreeModel::collapse(int row) {
     const Row& r = rows_[std::size_t(row)];
-    if (!expanded_[r.depth][r.index])
+    if (!nodeAt(r.depth, r.index).expanded)
         return;
-    expanded_[r.depth][r.index] = 0;
+    tree_.setExpanded(r.depth, r.index, false);
     std::size_t end = std::size_t(row) + 1;
     while (end < rows_.size() && rows_[end].depth > r.depth)
         ++end;
@@ -189,14 +196,15 @@ void ViewTreeModel::collapse(int row) {
 
 void ViewTreeModel::expandBranch(int row) {
     // The rows below are taken away and given back with every node of the
-    // branch expanded: one change of the list, whatever the branch's size.
+    // branch expanded: two changes of the list, a removal and an insertion,
+    // whatever the branch's size.
     const Row r = rows_[std::size_t(row)];
     collapse(row);
     std::vector<std::pair<std::size_t, std::uint32_t>> pending{{r.depth, r.index}};
     while (!pending.empty()) {
         const auto [depth, index] = pending.back();
         pending.pop_back();
-        expanded_[depth][index] = 1;
+        tree_.setExpanded(depth, index, true);
         if (depth + 1 >= tree_.depth())
             continue;
         const core::ViewNode& n = nodeAt(depth, index);

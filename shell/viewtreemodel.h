@@ -4,8 +4,9 @@
 // core's tree that is on show (a top-level node, or a child of a node on
 // show and expanded), in the order top to bottom. The nodes stay in core's
 // level vectors; a row is its node's place there, and expanding or
-// collapsing a node inserts or removes the rows of its branch. Nothing is
-// made per node that is not on show beyond one expanded flag.
+// collapsing a node inserts or removes the rows of its branch. Whether a node
+// is expanded is the node's own flag: nothing is made per node that is not
+// on show.
 
 #include "core/viewtree.h"
 
@@ -19,7 +20,8 @@ class ViewTreeModel : public QAbstractListModel {
 public:
     explicit ViewTreeModel(QObject* parent = nullptr);
 
-    // Shows a new tree: the nodes core built expanded are expanded.
+    // Shows a new tree: the nodes core built expanded are expanded. The model
+    // owns the tree and keeps each node's expanded flag up to date in it.
     void setTree(core::ViewTree tree);
     const core::ViewTree& tree() const { return tree_; }
 
@@ -69,12 +71,13 @@ private:
     }
     // The node at depth and index of an ancestor `levels` above the row's node.
     std::uint32_t ancestorIndex(int row, int levels) const;
-    // Appends the rows of the node's children on show, branch by branch.
+    // The rows of the node's children on show, branch by branch: their
+    // number, and the rows appended.
+    std::size_t countChildRows(std::size_t depth, std::uint32_t index) const;
     void appendChildRows(std::vector<Row>& out, std::size_t depth, std::uint32_t index) const;
     void showChildRows(int row);
 
     core::ViewTree tree_;
-    std::vector<std::vector<std::uint8_t>> expanded_; // per level, per node
     std::vector<Row> rows_;
     QIcon icons_[2][2];
 };

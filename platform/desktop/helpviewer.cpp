@@ -215,7 +215,8 @@ std::optional<QString> locateHelpFile(const QString& file, const DataFolder& dat
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpViewer::HelpViewer(const DataFolder& folder, QWidget* parent)
+    : QWidget(parent, Qt::Window), data_(folder) {
     setWindowTitle(QStringLiteral("Справка Telvarix"));
     // An open help window must not keep the program alive after its main window closed.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -297,7 +298,7 @@ bool HelpViewer::showTopic(const QString& topic) {
     const std::optional<HelpTopic> parsed = parseHelpTopic(topic);
     if (!parsed)
         return false;
-    const std::optional<QString> path = locateHelpFile(parsed->file);
+    const std::optional<QString> path = locateHelpFile(parsed->file, data_);
     if (!path)
         return false;
     std::unique_ptr<ChmFile> file = ChmFile::open(*path);

@@ -35,15 +35,17 @@ std::optional<HelpTopic> parseHelpTopic(const QString& topic);
 // one among the shipped files of `data` (beside the executable, or in an
 // installed copy's package folder), never in the working folder. Nothing when
 // no such file exists. Whether it is a regular file is for the reader to see.
-std::optional<QString> locateHelpFile(const QString& file,
-                                      const DataFolder& data = DataFolder::standard());
+std::optional<QString> locateHelpFile(const QString& file, const DataFolder& data);
 
 class HelpViewer : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HelpViewer(QWidget* parent = nullptr);
+    // Relative help files are looked for among the shipped files of `folder`.
+    explicit HelpViewer(const DataFolder& folder, QWidget* parent = nullptr);
     ~HelpViewer() override;
+
+    void setDataFolder(const DataFolder& folder) { data_ = folder; }
 
     // Shows the topic's page and brings the window up. False, with the window
     // left as it was, when the help file or the page in it cannot be read.
@@ -60,6 +62,7 @@ private:
     void goHome();
     void bringUp();
 
+    DataFolder data_;
     std::unique_ptr<ChmFile> file_;
     HelpBrowser* browser_;
     QTreeWidget* contents_;

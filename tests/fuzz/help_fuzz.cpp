@@ -67,7 +67,7 @@ void readThroughChmFile() {
 }
 
 void readThroughViewer() {
-    platform::HelpViewer viewer;
+    platform::HelpViewer viewer(platform::DataFolder::standard());
     if (!viewer.showTopic(QString::fromStdString(gPath)))
         return;
     QTextBrowser* browser = viewer.browser();

@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <string>
 
 class DirectoryTreeTest : public QObject {
     Q_OBJECT
@@ -105,6 +108,35 @@ private slots:
         QVERIFY(!rowHas(image, tree->visualRect(tree->model()->index(2, 0)), link));
         // Without the focus the selection keeps its colour.
         QCOMPARE(tree->palette().color(QPalette::Inactive, QPalette::Highlight), highlight);
+    }
+
+    void scrollRangeFollowsTheRowsOnShow() {
+        // One node with more children than the view has room for, collapsed.
+        core::ViewTree wide(2);
+        wide.addNode(0, "R", 0, 1);
+        for (int i = 0; i < 40; ++i)
+            wide.addNode(1, "C" + std::to_string(i), 0, 1);
+        auto tree = open();
+        tree->showTree(std::move(wide));
+        ViewTreeModel* model = tree->viewModel();
+        QScrollBar* bar = tree->verticalScrollBar();
+        QCOMPARE(bar->maximum(), 0);
+        const int page = bar->pageStep();
+        QVERIFY(page < 41);
+        struct Step {
+            const char* what;
+            void (ViewTreeModel::*change)(int);
+            int rows;
+        } steps[] = {
+            {"expanded: the children come", &ViewTreeModel::expand, 41},
+            {"collapsed: they go", &ViewTreeModel::collapse, 1},
+            {"the branch expanded", &ViewTreeModel::expandBranch, 41},
+        };
+        for (const Step& s : steps) {
+            (model->*s.change)(0);
+            QVERIFY2(model->rowCount() == s.rows, s.what);
+            QVERIFY2(bar->maximum() == std::max(0, s.rows - page), s.what);
+        }
     }
 };
 

@@ -30,6 +30,11 @@ QString helpBesideProgram() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/help/phones.chm");
 }
 
+// The help as the window asks for it, for the test program's own folder.
+void showHelp(std::string_view topic) {
+    shell::ShowHelp(topic, platform::DataFolder::standard());
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -147,7 +152,7 @@ void HelpTest::cleanup() {
 }
 
 void HelpTest::startPageShownFromTheBuiltFile() {
-    shell::ShowHelp(shell::kStartTopic);
+    showHelp(shell::kStartTopic);
 
     QVERIFY(messages_.isEmpty());
     platform::HelpViewer* viewer = shell::helpViewer();
@@ -175,13 +180,13 @@ void HelpTest::startPageShownFromTheBuiltFile() {
              QStringLiteral("/startup.html"));
 
     // A second press reuses the one window.
-    shell::ShowHelp(shell::kStartTopic);
+    showHelp(shell::kStartTopic);
     QCOMPARE(shell::helpViewer(), viewer);
     QVERIFY(messages_.isEmpty());
 }
 
 void HelpTest::linkBetweenPagesLoadsThePage() {
-    shell::ShowHelp(shell::kStartTopic);
+    showHelp(shell::kStartTopic);
     platform::HelpViewer* viewer = shell::helpViewer();
     QVERIFY(viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
@@ -218,7 +223,7 @@ void HelpTest::addressesOutsideTheFileGoToTheDesktop() {
         opened << url;
         return true;
     });
-    platform::HelpViewer viewer;
+    platform::HelpViewer viewer(platform::DataFolder::standard());
     QVERIFY(viewer.showTopic(QString::fromLatin1(shell::kStartTopic)));
     QTextBrowser* browser = viewer.browser();
 
@@ -234,14 +239,14 @@ void HelpTest::addressesOutsideTheFileGoToTheDesktop() {
 }
 
 void HelpTest::missingPageFallsBackToTheStartPage() {
-    shell::ShowHelp("help/phones.chm::/nothere.html");
+    showHelp("help/phones.chm::/nothere.html");
     QVERIFY(messages_.isEmpty());
     QVERIFY(shell::helpViewer()->isVisible());
     QCOMPARE(shell::helpViewer()->browser()->source(), QUrl(QStringLiteral("chm:/startup.html")));
 }
 
 void HelpTest::topicWithoutPageOpensTheFilesStartPage() {
-    platform::HelpViewer viewer;
+    platform::HelpViewer viewer(platform::DataFolder::standard());
     QVERIFY(viewer.showTopic(QStringLiteral("help/phones.chm")));
     QCOMPARE(viewer.browser()->source(), QUrl(QStringLiteral("chm:/startup.html")));
     // A page of the file with a place on it.
@@ -264,16 +269,16 @@ void HelpTest::failureShowsOneMessagePerCall() {
     else if (fixture == QLatin1String("other-page-only"))
         QVERIFY(compileHelpWithoutStartPage(helpBesideProgram()));
 
-    shell::ShowHelp(shell::kStartTopic);
+    showHelp(shell::kStartTopic);
     QCOMPARE(messages_, QStringList{kFailure});
     QVERIFY(!shell::helpViewer() || !shell::helpViewer()->isVisible());
 
-    shell::ShowHelp(shell::kStartTopic);
+    showHelp(shell::kStartTopic);
     QCOMPARE(messages_, QStringList({kFailure, kFailure}));
 
     if (fixture == QLatin1String("other-page-only")) {
         // The file itself is sound: its one page opens.
-        shell::ShowHelp("help/phones.chm::/other.html");
+        showHelp("help/phones.chm::/other.html");
         QCOMPARE(messages_.size(), 2);
         QCOMPARE(shell::helpViewer()->browser()->documentTitle(), QStringLiteral("Другая"));
     }
@@ -287,7 +292,7 @@ void HelpTest::relativeFileFoundBesideTheExecutable() {
     QVERIFY(QDir::setCurrent(elsewhere.path()));
 
     const QString folder = QFileInfo(besideProgram.path()).fileName();
-    shell::ShowHelp((folder + QStringLiteral("/phones.chm::/tray.html")).toStdString());
+    showHelp((folder + QStringLiteral("/phones.chm::/tray.html")).toStdString());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(shell::helpViewer()->browser()->documentTitle(),
              QStringLiteral("Значок в области уведомлений"));
@@ -297,18 +302,19 @@ void HelpTest::relativeNamesAreLookedForBesideTheProgramOnly() {
     QTemporaryDir besideProgram(QCoreApplication::applicationDirPath() + "/helpXXXXXX");
     QTemporaryDir current;
     QVERIFY(besideProgram.isValid() && current.isValid());
+    const platform::DataFolder standard = platform::DataFolder::standard();
     const QString name = QFileInfo(besideProgram.path()).fileName() + QStringLiteral("/x.chm");
     QVERIFY(QDir::setCurrent(current.path()));
     QVERIFY(writeFile(current.filePath(name), "current"));
-    QCOMPARE(platform::locateHelpFile(name), std::nullopt);
+    QCOMPARE(platform::locateHelpFile(name, standard), std::nullopt);
     // No shipped folder known (an executable whose path cannot be read):
     // still not the working folder.
     QCOMPARE(platform::locateHelpFile(name, platform::DataFolder(std::string())), std::nullopt);
 
     QVERIFY(writeFile(QCoreApplication::applicationDirPath() + "/" + name, "beside"));
-    QCOMPARE(platform::locateHelpFile(name),
+    QCOMPARE(platform::locateHelpFile(name, standard),
              std::optional<QString>(QCoreApplication::applicationDirPath() + "/" + name));
-    QCOMPARE(platform::locateHelpFile(QStringLiteral("nothing/here.chm")), std::nullopt);
+    QCOMPARE(platform::locateHelpFile(QStringLiteral("nothing/here.chm"), standard), std::nullopt);
 }
 
 void HelpTest::installedCopyReadsThePackagesHelp() {
@@ -336,7 +342,7 @@ void HelpTest::helpInTheWorkingFolderIsNotOpened() {
     QVERIFY(QFileInfo(QDir::current().filePath(QStringLiteral("help/phones.chm"))).isFile());
     QVERIFY(QFile::remove(helpBesideProgram()));
 
-    shell::ShowHelp(shell::kStartTopic);
+    showHelp(shell::kStartTopic);
     QCOMPARE(messages_, QStringList{kFailure});
     QVERIFY(!shell::helpViewer() || !shell::helpViewer()->isVisible());
 }
@@ -362,7 +368,7 @@ void HelpTest::helpFileThatIsNoRegularFileFails() {
     // Neither waits for a writer of the FIFO nor reads the device: both
     // calls end at once with the usual box.
     QVERIFY(!platform::ChmFile::open(path));
-    shell::ShowHelp(shell::kStartTopic);
+    showHelp(shell::kStartTopic);
     QCOMPARE(messages_, QStringList{kFailure});
     QVERIFY(!shell::helpViewer() || !shell::helpViewer()->isVisible());
 }
@@ -398,7 +404,7 @@ void HelpTest::namesOutsideTheFileGiveNothing() {
     QVERIFY(writeFile(outside.filePath(QStringLiteral("style.css")), "p { color: red }"));
     name = name.arg(outside.path());
 
-    platform::HelpViewer viewer;
+    platform::HelpViewer viewer(platform::DataFolder::standard());
     QVERIFY(viewer.showTopic(QString::fromLatin1(shell::kStartTopic)));
     QTextBrowser* browser = viewer.browser();
     const QString startText = browser->toPlainText();
@@ -433,7 +439,7 @@ void HelpTest::buildWritesTheStandardHeaderAndChmcmdsStillOpens() {
     // The same file as chmcmd writes it, the first GUID twice, opens as well.
     bytes[0x28] = 0x10;
     QVERIFY(writeFile(helpBesideProgram(), bytes));
-    shell::ShowHelp(shell::kStartTopic);
+    showHelp(shell::kStartTopic);
     QVERIFY(messages_.isEmpty());
     QCOMPARE(shell::helpViewer()->browser()->documentTitle(),
              QStringLiteral("Telvarix: справочник телефонных кодов"));

@@ -1,14 +1,16 @@
 // The main window's views and searches with real widgets and real key events.
 
+#include "platform/desktop/helpviewer.h"
 #include "platform/desktop/opener.h"
 #include "platform/text.h"
+#include "shell/HtmlHlp.h"
 #include "shell/Unit1.h"
 #include "shell/countrygrid.h"
 #include "shell/directorytree.h"
 #include "shell/historybox.h"
 #include "shell/messages.h"
-#include "shell/qtext.h"
 #include "shell/viewtreemodel.h"
+#include "tests/core/fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
@@ -59,21 +62,11 @@ class MainWindowTest : public QObject {
     }
 
     // The whole tree a view holds, every node indented by its level,
-    // expanded or not.
+    // expanded or not: the core tests' outline, a line a node.
     static QStringList texts(const DirectoryTree* tree) {
-        const core::ViewTree& t = tree->viewModel()->tree();
-        QStringList out;
-        auto walk = [&](auto& self, std::size_t depth, std::uint32_t first,
-                        std::uint32_t count) -> void {
-            if (depth >= t.depth())
-                return;
-            for (std::uint32_t i = first; i < first + count; ++i) {
-                const core::ViewNode& node = t.level(depth)[i];
-                out << QString(qsizetype(depth) * 2, ' ') + shell::fromCp1251(t.text(node));
-                self(self, depth + 1, node.firstChild, t.childCount(depth, i));
-            }
-        };
-        walk(walk, 0, 0, std::uint32_t(t.level(0).size()));
+        QStringList out =
+            QString::fromStdString(fixture::outline(tree->viewModel()->tree())).split('\n');
+        out.removeLast(); // what follows the last line's end
         return out;
     }
 
@@ -297,10 +290,10 @@ private slots:
         w->btnFindTownClick();
         QCOMPARE(shown(tree).size(), 1 + 3 + 120);
         QCOMPARE(tree->verticalScrollBar()->value(), 0);
-        tree->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QWidget* focus = focusIn(w.get(), tree);
+        QCOMPARE(focus, static_cast<QWidget*>(tree));
         // The last row, once current, is on screen.
-        press(QApplication::focusWidget(), Qt::Key_End);
+        press(focus, Qt::Key_End);
         const QModelIndex last = tree->currentIndex();
         QCOMPARE(last.row(), 123);
         QVERIFY(tree->verticalScrollBar()->value() > 0);
@@ -491,8 +484,16 @@ private slots:
             auto w = openWindow();
             QWidget* target = w->findChild<QWidget*>(c.name);
             QVERIFY2(target, c.name);
+            // Its tab is made current, as a person picks it before typing: the
+            // page is the widget above the target that pcMain holds (a search
+            // box lies in its row's panel, not on the page itself).
+            QWidget* page = target;
+            while (page && w->pcMain->indexOf(page) < 0)
+                page = page->parentWidget();
+            QVERIFY2(page, c.name);
+            w->pcMain->setCurrentWidget(page);
+            QVERIFY2(target->isVisible(), c.name);
             // The key goes where the system delivers it: to the focus widget.
-            w->pcMain->setCurrentWidget(target->parentWidget());
             QWidget* focus = focusIn(w.get(), target);
             QVERIFY2(focus, c.name);
             press(focus, Qt::Key_Escape);
@@ -536,6 +537,21 @@ private slots:
         QTest::mouseClick(w->btnEdit, Qt::LeftButton);
         platform::setUrlOpener({});
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("country.txt"))});
+    }
+
+    void helpButtonShowsTheHelpOfTheWindowsFolder() {
+        // The help among the window's own files, not beside the test program.
+        QVERIFY(QDir().mkpath(dir_.filePath("help")));
+        QVERIFY(QFile::copy(QStringLiteral(TELVARIX_BINARY_DIR "/help/phones.chm"),
+                            dir_.filePath("help/phones.chm")));
+        auto w = openWindow();
+        QTest::mouseClick(w->RxSpeedButton2, Qt::LeftButton);
+        QCOMPARE(messages_, QStringList());
+        platform::HelpViewer* viewer = shell::helpViewer();
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->browser()->source(), QUrl(QStringLiteral("chm:/startup.html")));
+        viewer->close();
+        QVERIFY(QDir(dir_.filePath("help")).removeRecursively());
     }
 
     // An installed copy: <prefix>/bin holds no data, <prefix>/share/telvarix
