@@ -6,6 +6,25 @@
 namespace platform {
 namespace {
 
+// A mail link names its addresses and may fill in the message; any other
+// field (attach=, a file to send, and whatever a mail program may take) is
+// dropped, since the link may come from the maker's server over plain HTTP.
+QUrl harmlessMailLink(const QUrl& link) {
+    static const QStringList kept{QStringLiteral("subject"), QStringLiteral("body"),
+                                  QStringLiteral("cc"), QStringLiteral("bcc")};
+    const QUrlQuery given(link.query(QUrl::FullyEncoded));
+    QUrlQuery query;
+    for (const auto& [key, value] : given.queryItems(QUrl::FullyEncoded))
+        if (kept.contains(QUrl::fromPercentEncoding(key.toUtf8()).toLower()))
+            query.addQueryItem(key, value);
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(link.path(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (!query.isEmpty())
+        url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url;
+}
+
 UrlOpener& opener() {
     static UrlOpener instance = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return instance;
@@ -23,7 +42,10 @@ bool openFile(const QString& path) {
 }
 
 bool openAddress(const QString& address) {
-    return opener()(QUrl::fromUserInput(address));
+    const QUrl url = QUrl::fromUserInput(address);
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)
+        return opener()(harmlessMailLink(url));
+    return opener()(url);
 }
 
 bool openMail(const QString& address, const QString& subject) {

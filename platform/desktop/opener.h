@@ -15,7 +15,8 @@ void setUrlOpener(UrlOpener opener);
 
 // A local file by its full path.
 bool openFile(const QString& path);
-// A web address such as "http://host/support/".
+// A web address such as "http://host/support/", or a mail link, of which
+// only the addresses, subject, body, cc and bcc are passed on.
 bool openAddress(const QString& address);
 // A mail to the address with the subject, percent-encoded as a mail link needs.
 bool openMail(const QString& address, const QString& subject);

@@ -529,6 +529,37 @@ private slots:
         QFile::remove(dir_.filePath("infa.txt"));
     }
 
+    void stripPassesOnOnlyTheHarmlessFieldsOfAMailLink() {
+        // The server's link, as the strip's click hands it to the desktop.
+        const struct {
+            const char* link;
+            const char* opened;
+        } cases[] = {
+            {"mailto:x@example.org?attach=/etc/passwd&subject=hi",
+             "mailto:x@example.org?subject=hi"},
+            {"mailto:x@example.org?Subject=a%20b&BODY=c&cc=y@example.org&bcc=z@example.org",
+             "mailto:x@example.org?Subject=a%20b&BODY=c&cc=y@example.org&bcc=z@example.org"},
+            {"mailto:x@example.org?attachment=%2Fetc%2Fshadow&in-reply-to=1",
+             "mailto:x@example.org"},
+            {"MAILTO:x@example.org?body=a&attach=~/.ssh/id_rsa#top", "mailto:x@example.org?body=a"},
+            {"mailto:a@example.org,b@example.org", "mailto:a@example.org,b@example.org"},
+        };
+        for (const auto& c : cases) {
+            std::ofstream(dir_.filePath("infa.txt").toStdString(), std::ios::binary)
+                << "Caption\r\nText\r\n"
+                << c.link << "\r\n";
+            auto w = openWindow();
+            w->FormActivate();
+            QList<QUrl> opened;
+            recordOpened(opened);
+            QTest::mouseClick(w->lblText, Qt::LeftButton);
+            platform::setUrlOpener({});
+            QVERIFY2(opened.size() == 1, c.link);
+            QCOMPARE(opened[0].toString(QUrl::FullyEncoded), QString(c.opened));
+        }
+        QFile::remove(dir_.filePath("infa.txt"));
+    }
+
     void editButtonOpensTheLoadedFile() {
         QList<QUrl> opened;
         recordOpened(opened);
