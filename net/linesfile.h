@@ -25,11 +25,9 @@ inline constexpr std::size_t kMaxMessagesFile = std::size_t(1) << 20;
 // kMaxMessagesFile bytes (a FIFO, a device, a folder) or cannot be read.
 std::optional<std::vector<std::string>> readLinesFile(const std::string& path);
 
-// Replaces the file with the lines, each followed by CR LF. The lines go to a
-// new file beside it that then takes its name, so that a reader, or another
-// run writing at the same time, never meets a half-written file. Such new
-// files that a killed save left beside it are removed; those of saves still
-// under way are not.
+// Replaces the file with the lines, each followed by CR LF, through a
+// platform::SaveTemp, so that a reader, or another run writing at the same
+// time, never meets a half-written file, and a crash never leaves one.
 [[nodiscard]] bool writeLinesFile(const std::string& path, const std::vector<std::string>& lines);
 
 // The same, with one more try 200 ms after a failed one; false when both

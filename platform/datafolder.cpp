@@ -4,9 +4,8 @@
 #include "regularfile.h"
 #include "savetemp.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,10 +17,6 @@ namespace {
 
 // The file whose presence tells a folder of shipped files.
 constexpr const char* kMarkFile = "town.txt";
-
-// What follows a file's name in the name of a copy under way, with six
-// letters or digits of mkostemp after it.
-constexpr std::string_view kCopyTail = ".copy-";
 
 bool isAbsolute(const char* path) {
     return path && path[0] == '/';
@@ -42,63 +37,44 @@ std::string withSeparator(std::string dir) {
     return dir;
 }
 
-// A name the copy of `file` is written under: file + ".copy-" + six letters
-// or digits.
-bool isCopyName(std::string_view file, std::string_view entry) {
-    constexpr std::size_t kRandom = 6;
-    const std::size_t prefix = file.size() + kCopyTail.size();
-    if (entry.size() != prefix + kRandom || entry.substr(0, file.size()) != file ||
-        entry.substr(file.size(), kCopyTail.size()) != kCopyTail)
-        return false;
-    for (char c : entry.substr(prefix))
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            return false;
-    return true;
+// The user's own file, through a link or not: what the editor may be given.
+bool isUsersRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-// Copies `from` to the new file `name` of `folder` (with its separator),
-// which must not exist yet: written beside it under a name of its own and
-// linked into place, so a reader never sees half a copy and a copy made
-// meanwhile by another run is kept. The copy holds the lock of savetemp.h
-// while it writes, and the leftovers of copies that were killed go first.
-bool copyNew(const std::string& from, const std::string& folder, const std::string& name,
-             std::uint64_t cap) {
+// Copies `from` to the new file `to`, which must not exist yet: placed as a
+// new file by a SaveTemp, so a reader never sees half a copy and a copy made
+// meanwhile by another run is kept, when it is the user's own file.
+DataFolder::UserCopy::Outcome copyNew(const std::string& from, const std::string& to,
+                                      std::uint64_t cap) {
+    using Outcome = DataFolder::UserCopy::Outcome;
     std::optional<RegularFile> source = RegularFile::open(from);
     if (!source || source->size() > cap)
-        return false;
-    removeLeftoverTemps(folder, [&](std::string_view entry) { return isCopyName(name, entry); });
-    const std::string to = folder + name;
-    std::string temp;
-    const int fd = makeLockedTemp(
-        [&](std::string& path) {
-            path = to + std::string(kCopyTail) + "XXXXXX";
-            return ::mkostemp(path.data(), O_CLOEXEC);
-        },
-        temp);
-    if (fd < 0)
-        return false;
+        return Outcome::NotMade;
+    std::optional<SaveTemp> save = SaveTemp::beside(to);
+    if (!save)
+        return Outcome::NotMade;
     std::vector<char> chunk(std::size_t{64} << 10);
     std::uint64_t total = 0;
-    bool ok = true;
     for (;;) {
         const std::ptrdiff_t got = source->read(chunk.data(), chunk.size());
-        if (got <= 0) {
-            ok = got == 0;
+        if (got == 0)
             break;
-        }
         total += std::uint64_t(got);
-        ok = total <= cap && writeAll(fd, std::string_view(chunk.data(), std::size_t(got)));
-        if (!ok)
-            break;
+        if (got < 0 || total > cap ||
+            !save->write(std::string_view(chunk.data(), std::size_t(got))))
+            return Outcome::NotMade;
     }
-    ok = ok && ::fsync(fd) == 0;
-    // Linked and unlinked while still open, so that its lock tells any
-    // cleaner that it is in use until it no longer has its temporary name.
-    if (ok && ::link(temp.c_str(), to.c_str()) != 0)
-        ok = errno == EEXIST;
-    ::unlink(temp.c_str());
-    ok = ::close(fd) == 0 && ok;
-    return ok;
+    switch (save->placeNew()) {
+    case SaveTemp::Placed::Made:
+        return Outcome::Ready;
+    case SaveTemp::Placed::NameTaken:
+        return isUsersRegularFile(to) ? Outcome::Ready : Outcome::InTheWay;
+    case SaveTemp::Placed::Failed:
+        break;
+    }
+    return Outcome::NotMade;
 }
 
 } // namespace
@@ -146,16 +122,20 @@ std::string DataFolder::writePath(const std::string& name) const {
     return user_ + name;
 }
 
-std::optional<std::string> DataFolder::makeUserCopy(const std::string& name,
-                                                    std::uint64_t cap) const {
+DataFolder::UserCopy DataFolder::makeUserCopy(const std::string& name, std::uint64_t cap) const {
     if (!installed())
-        return shipped_ + name;
-    if (user_.empty() || !makeUserFolder())
-        return std::nullopt;
+        return {UserCopy::Outcome::Ready, shipped_ + name};
+    if (user_.empty())
+        return {};
     const std::string copy = user_ + name;
-    if (exists(copy) || copyNew(shipped_ + name, user_, name, cap))
-        return copy;
-    return std::nullopt;
+    if (!makeUserFolder())
+        return {UserCopy::Outcome::NotMade, copy};
+    // Whatever has the name already is the user's copy, or in its way.
+    struct stat st {};
+    if (::lstat(copy.c_str(), &st) == 0)
+        return {isUsersRegularFile(copy) ? UserCopy::Outcome::Ready : UserCopy::Outcome::InTheWay,
+                copy};
+    return {copyNew(shipped_ + name, copy, cap), copy};
 }
 
 bool DataFolder::makeUserFolder() const {

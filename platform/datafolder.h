@@ -9,7 +9,6 @@
 // program writes goes to the user's folder.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace platform {
@@ -40,10 +39,22 @@ public:
     // Where file `name` is written; the user's folder is made (0700) when
     // missing. Empty when there is no user's folder.
     std::string writePath(const std::string& name) const;
+    // What makeUserCopy gives.
+    struct UserCopy {
+        enum class Outcome { Ready, NotMade, InTheWay };
+        Outcome outcome = Outcome::NotMade;
+        // The copy; for a failure, where it would be (empty when there is no
+        // user's folder).
+        std::string path;
+        bool operator==(const UserCopy&) const = default;
+    };
     // The user's copy of file `name`, copied from the shipped file (at most
     // `cap` bytes) when the user has none yet. Beside the executable the
-    // file is its own copy. Nothing when the copy cannot be made.
-    std::optional<std::string> makeUserCopy(const std::string& name, std::uint64_t cap) const;
+    // file is its own copy. InTheWay when what has the copy's name in the
+    // user's folder is no regular file of the user, through a link or not
+    // (a link to nothing, a folder, a FIFO, another user's file): it stays
+    // as it is, and nothing is handed on in its place.
+    UserCopy makeUserCopy(const std::string& name, std::uint64_t cap) const;
 
     bool operator==(const DataFolder&) const = default;
 

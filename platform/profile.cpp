@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,20 +97,6 @@ std::optional<std::uint32_t> parseDigits(std::string_view digits, int base) {
     return static_cast<std::uint32_t>(value);
 }
 
-// The name mkostemp gives a save's temporary file: "." + the file's name +
-// "." + six letters or digits.
-bool isTempName(std::string_view file, std::string_view entry) {
-    constexpr std::size_t kRandom = 6;
-    const std::size_t prefix = file.size() + 2;
-    if (entry.size() != prefix + kRandom || entry[0] != '.' ||
-        entry.substr(1, file.size()) != file || entry[prefix - 1] != '.')
-        return false;
-    for (char c : entry.substr(prefix))
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::string profilePath(std::string_view fileName) {
@@ -155,7 +140,6 @@ Profile::Profile(std::string path) : path_(std::move(path)) {
 Profile::~Profile() {
     if (dirty_)
         (void)flush();
-    discardTemp();
 }
 
 void Profile::load() {
@@ -309,7 +293,7 @@ bool Profile::eraseSection(std::string_view section) {
 bool Profile::prepareWrite() {
     if (unreadable_)
         return false;
-    if (tempFd_ >= 0)
+    if (save_)
         return true;
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -329,26 +313,8 @@ bool Profile::prepareWrite() {
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
         return false;
-    const std::string name = target.filename().string();
-    // Temporary files of earlier saves that were cut short go first.
-    removeLeftoverTemps(dir.string(),
-                        [&](std::string_view entry) { return isTempName(name, entry); });
-    std::string temp;
-    const int fd = makeLockedTemp(
-        [&](std::string& path) {
-            path = (dir / ("." + name + ".XXXXXX")).string();
-            return ::mkostemp(path.data(), O_CLOEXEC);
-        },
-        temp);
-    if (fd < 0)
-        return false;
-    // The new file gets the old one's permissions; a new one stays private (0600).
-    if (exists)
-        (void)::fchmod(fd, st.st_mode & 07777);
-    tempFd_ = fd;
-    tempPath_ = temp;
-    targetPath_ = target.string();
-    return true;
+    save_ = SaveTemp::beside(target.string());
+    return save_.has_value();
 }
 
 std::string Profile::serialize() const {
@@ -373,32 +339,17 @@ std::string Profile::serialize() const {
 
 bool Profile::flush() {
     if (!dirty_) {
-        discardTemp();
+        save_.reset();
         return true;
     }
     if (!prepareWrite())
         return false;
-    // Renamed while still open, so that its lock tells any cleaner that it
-    // is in use until it no longer has its temporary name.
-    if (!writeAll(tempFd_, serialize()) || ::fsync(tempFd_) != 0 ||
-        ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
-        discardTemp();
+    const bool saved = save_->write(serialize()) && save_->replace();
+    save_.reset();
+    if (!saved)
         return false;
-    }
-    tempPath_.clear();
-    (void)::close(tempFd_);
-    tempFd_ = -1;
     dirty_ = false;
     return true;
-}
-
-void Profile::discardTemp() {
-    if (!tempPath_.empty())
-        ::unlink(tempPath_.c_str());
-    tempPath_.clear();
-    if (tempFd_ >= 0)
-        ::close(tempFd_);
-    tempFd_ = -1;
 }
 
 } // namespace platform

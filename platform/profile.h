@@ -11,6 +11,8 @@
 // everything else in the file (comments, other sections, unknown keys, their
 // order, line ends, the bytes of any code page) stays as it was.
 
+#include "platform/savetemp.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -44,11 +46,10 @@ std::string settingsFilePath();
 std::optional<int> parseInteger(std::string_view text);
 
 // One settings file, loaded once. Edits are made in memory and written to the
-// file in one piece by flush() (or when the object goes), through a new file
-// in the same folder that then replaces the old one, so that a save of many
-// values costs one write and a crash never leaves half a file. The new files
-// that killed saves left there are removed by the next save; those of saves
-// still under way are not.
+// file in one piece by flush() (or when the object goes), through a SaveTemp
+// (savetemp.h), so that a save of many values costs one write and a crash
+// never leaves half a file. A settings file that is a link stays one: the
+// file it points to is replaced, and its folder is where the save writes.
 class Profile {
 public:
     // A file that is not there reads as empty.
@@ -102,7 +103,6 @@ private:
     std::string newLine(std::string text) const;
     bool prepareWrite();
     std::string serialize() const;
-    void discardTemp();
 
     std::string path_;
     std::vector<Section> sections_;
@@ -110,9 +110,9 @@ private:
     bool finalNewline_ = true; // the file ended with a line end
     bool unreadable_ = false;  // there but could not be read
     bool dirty_ = false;
-    int tempFd_ = -1;
-    std::string tempPath_;
-    std::string targetPath_;
+    // Made by the first edit, so that an edit that could never be saved
+    // fails at once; written by flush().
+    std::optional<SaveTemp> save_;
 };
 
 } // namespace platform

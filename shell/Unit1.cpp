@@ -438,14 +438,22 @@ void TfrmMain::btnEditClick() {
     // The user edits a copy of their own, which the reload then reads; an
     // installed copy's shipped file is copied for it the first time.
     const char* const name = core::kDataFiles[index];
-    const std::optional<std::string> copy = dataFolder().makeUserCopy(name, core::kMaxDataFile);
-    if (!copy) {
+    using Outcome = platform::DataFolder::UserCopy::Outcome;
+    const platform::DataFolder::UserCopy copy = dataFolder().makeUserCopy(name, core::kMaxDataFile);
+    switch (copy.outcome) {
+    case Outcome::Ready:
+        platform::openFile(QString::fromStdString(copy.path));
+        return;
+    case Outcome::InTheWay:
+        shell::showError(QStringLiteral("Не удалось открыть %1: это не обычный файл или он не ваш")
+                             .arg(QString::fromStdString(copy.path)));
+        return;
+    case Outcome::NotMade:
         shell::showError(
             QStringLiteral("Не удалось сделать свою копию файла %1 в папке %2")
                 .arg(QString::fromUtf8(name), QString::fromStdString(dataFolder().userFolder())));
         return;
     }
-    platform::openFile(QString::fromStdString(*copy));
 }
 
 void TfrmMain::btnAboutClick() {

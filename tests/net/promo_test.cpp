@@ -148,32 +148,11 @@ TEST_F(PromoFile, OnlyARegularFileWithinTheCapIsRead) {
 // A save killed half-way leaves its temporary file; the next save of
 // infa.txt removes it, but not one that a live save holds, nor anything else.
 TEST_F(PromoFile, LeftoversOfInterruptedSavesGoAtTheNextSave) {
-    using testleftovers::plant;
-    plant(dir_ / "infa.txt.4242.0.tmp", std::string(1 << 20, 'x'));
-    plant(dir_ / "infa.txt.1.17.tmp");
-    testleftovers::LiveSave live(dir_ / "infa.txt.4243.3.tmp");
-    ASSERT_TRUE(live.locked());
-    const std::vector<std::string> others = {
-        "infa.txt.tmp",      "infa.txt.1.tmp",  "infa.txt.a.1.tmp",
-        "infa.txt.1.2.tmp~", "infa.txt.1..tmp", "xinfa.txt.1.2.tmp",
-        "other.txt.1.2.tmp", "infa.txt.bak",    ".infa.txt.AbCdEf",
-    };
-    for (const std::string& name : others)
-        plant(dir_ / name);
-    // Named like a leftover but no regular file: a link to a file elsewhere,
-    // a folder.
-    fs::create_directory(dir_ / "elsewhere");
-    plant(dir_ / "elsewhere" / "target");
-    fs::create_symlink(dir_ / "elsewhere" / "target", dir_ / "infa.txt.5.5.tmp");
-    fs::create_directory(dir_ / "infa.txt.6.6.tmp");
-
+    const testleftovers::Field field(dir_, "infa.txt");
+    ASSERT_TRUE(field.ready());
     ASSERT_TRUE(net::writeLinesFile(path(), {"a", "b"}));
-    std::vector<std::string> want = others;
-    want.insert(want.end(), {"elsewhere", "infa.txt", "infa.txt.4243.3.tmp", "infa.txt.5.5.tmp",
-                             "infa.txt.6.6.tmp"});
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(testleftovers::namesIn(dir_), want);
-    EXPECT_TRUE(fs::exists(dir_ / "elsewhere" / "target"));
+    EXPECT_EQ(testleftovers::namesIn(dir_), field.after({"infa.txt"}));
+    EXPECT_TRUE(field.linkTargetKept());
     EXPECT_EQ(bytes(), "a\r\nb\r\n");
 }
 

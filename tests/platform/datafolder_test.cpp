@@ -10,13 +10,23 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
-#include <optional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace platform {
+// For the failure messages.
+void PrintTo(const DataFolder::UserCopy& copy, std::ostream* out) {
+    constexpr const char* kOutcomes[] = {"Ready", "NotMade", "InTheWay"};
+    *out << kOutcomes[int(copy.outcome)] << " " << copy.path;
+}
+} // namespace platform
 
 namespace {
 
@@ -134,18 +144,20 @@ TEST_F(DataFolderTest, UserCopyIsMadeOnceFromTheShippedFile) {
     const platform::DataFolder data =
         platform::DataFolder::forExecutable(bin(), (xdg() + "/deeper").c_str(), home().c_str());
 
-    const std::optional<std::string> copy = data.makeUserCopy("town.txt", 1 << 20);
-    ASSERT_EQ(copy, user + "town.txt");
-    EXPECT_EQ(testfolder::readFile(*copy), "shipped town.txt");
+    using Outcome = platform::DataFolder::UserCopy::Outcome;
+    const platform::DataFolder::UserCopy made = data.makeUserCopy("town.txt", 1 << 20);
+    ASSERT_EQ(made, (platform::DataFolder::UserCopy{Outcome::Ready, user + "town.txt"}));
+    const std::string& copy = made.path;
+    EXPECT_EQ(testfolder::readFile(copy), "shipped town.txt");
     EXPECT_EQ(modeOf(xdg() + "/deeper"), 0700U);
     EXPECT_EQ(modeOf(user), 0700U);
-    EXPECT_EQ(data.readPath("town.txt"), *copy);
+    EXPECT_EQ(data.readPath("town.txt"), copy);
     EXPECT_EQ(data.readPath("mobile.txt"), share() + "mobile.txt");
 
     // The user's edit stays: a second call does not copy over it.
-    put(*copy, "edited");
-    EXPECT_EQ(data.makeUserCopy("town.txt", 1 << 20), copy);
-    EXPECT_EQ(testfolder::readFile(*copy), "edited");
+    put(copy, "edited");
+    EXPECT_EQ(data.makeUserCopy("town.txt", 1 << 20), made);
+    EXPECT_EQ(testfolder::readFile(copy), "edited");
     // Nothing of the copy's own making is left beside it.
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(user))
@@ -170,7 +182,9 @@ TEST_F(DataFolderTest, UserCopyFailsWithoutLeavingAFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(data.makeUserCopy(c.name, c.cap), std::nullopt);
+        const platform::DataFolder::UserCopy copy = data.makeUserCopy(c.name, c.cap);
+        EXPECT_EQ(copy.outcome, platform::DataFolder::UserCopy::Outcome::NotMade);
+        EXPECT_EQ(copy.path, xdg() + "/telvarix/" + c.name);
         EXPECT_FALSE(fs::exists(xdg() + "/telvarix/" + c.name));
         EXPECT_TRUE(fs::is_empty(xdg() + "/telvarix"));
     }
@@ -180,37 +194,83 @@ TEST_F(DataFolderTest, UserCopyFailsWithoutLeavingAFile) {
 // next copy of that file removes it, but not one that a copy under way
 // (another copy of the program) holds, nor anything else.
 TEST_F(DataFolderTest, LeftoversOfKilledCopiesGoAtTheNextCopy) {
-    using testleftovers::plant;
     shipPackage();
     const platform::DataFolder data =
         platform::DataFolder::forExecutable(bin(), xdg().c_str(), home().c_str());
     const fs::path user = xdg() + "/telvarix";
     fs::create_directories(user);
-    plant(user / "town.txt.copy-Ab3xYz", std::string(1 << 20, 'x'));
-    plant(user / "town.txt.copy-000000");
-    testleftovers::LiveSave live(user / "town.txt.copy-Q1w2E3");
-    ASSERT_TRUE(live.locked());
-    const std::vector<std::string> others = {
-        "town.txt.copy-Ab3xY",    "town.txt.copy-Ab3xYz7", "town.txt.copy-Ab-xYz",
-        "mobile.txt.copy-Ab3xYz", ".town.txt.Ab3xYz",      "town.txt.1.2.tmp",
-    };
-    for (const std::string& name : others)
-        plant(user / name);
+    const testleftovers::Field field(user, "town.txt");
+    ASSERT_TRUE(field.ready());
 
-    const std::optional<std::string> copy = data.makeUserCopy("town.txt", 1 << 20);
-    ASSERT_EQ(copy, (user / "town.txt").string());
-    EXPECT_EQ(testfolder::readFile(*copy), "shipped town.txt");
-    std::vector<std::string> want = others;
-    want.insert(want.end(), {"town.txt", "town.txt.copy-Q1w2E3"});
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(testleftovers::namesIn(user), want);
+    const platform::DataFolder::UserCopy copy = data.makeUserCopy("town.txt", 1 << 20);
+    ASSERT_EQ(copy.outcome, platform::DataFolder::UserCopy::Outcome::Ready);
+    ASSERT_EQ(copy.path, (user / "town.txt").string());
+    EXPECT_EQ(testfolder::readFile(copy.path), "shipped town.txt");
+    EXPECT_EQ(testleftovers::namesIn(user), field.after({"town.txt"}));
+    EXPECT_TRUE(field.linkTargetKept());
+}
+
+// What has the copy's name in the user's folder already is the copy when it
+// is a regular file of the user, through a link or not; anything else is in
+// the way: it stays as it is, and no copy is made beside it.
+TEST_F(DataFolderTest, OnlyTheUsersRegularFileIsTakenAsTheirCopy) {
+    using Outcome = platform::DataFolder::UserCopy::Outcome;
+    shipPackage();
+    const platform::DataFolder data =
+        platform::DataFolder::forExecutable(bin(), xdg().c_str(), home().c_str());
+    const fs::path user = xdg() + "/telvarix";
+    const fs::path mine = root() + "/mine.txt";
+    put(mine, "the user's own");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        Outcome outcome;
+        fs::file_type kept;
+    };
+    const Case cases[] = {
+        {"a link to nothing",
+         [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nothing", p); },
+         Outcome::InTheWay, fs::file_type::symlink},
+        {"a link to a folder", [&](const fs::path& p) { fs::create_directory_symlink(user, p); },
+         Outcome::InTheWay, fs::file_type::symlink},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, Outcome::InTheWay,
+         fs::file_type::directory},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         Outcome::InTheWay, fs::file_type::fifo},
+        {"another user's file",
+         [](const fs::path& p) {
+             // Only root can give a file away; elsewhere the case is left out.
+             put(p, "theirs");
+             if (::chown(p.c_str(), 65534, 65534) != 0)
+                 fs::remove(p);
+         },
+         Outcome::InTheWay, fs::file_type::regular},
+        {"a link to the user's file", [&](const fs::path& p) { fs::create_symlink(mine, p); },
+         Outcome::Ready, fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(user);
+        fs::create_directories(user);
+        const fs::path town = user / "town.txt";
+        c.plant(town);
+        if (!fs::exists(fs::symlink_status(town)))
+            continue;
+        const platform::DataFolder::UserCopy copy = data.makeUserCopy("town.txt", 1 << 20);
+        EXPECT_EQ(copy, (platform::DataFolder::UserCopy{c.outcome, town.string()}));
+        EXPECT_EQ(fs::symlink_status(town).type(), c.kept);
+        EXPECT_EQ(testleftovers::namesIn(user), std::vector<std::string>{"town.txt"});
+    }
+    EXPECT_EQ(testfolder::readFile(mine), "the user's own");
 }
 
 TEST_F(DataFolderTest, BesideTheExecutableTheFileIsItsOwnCopy) {
     put(bin() + "town.txt", "built");
     const platform::DataFolder data =
         platform::DataFolder::forExecutable(bin(), xdg().c_str(), home().c_str());
-    EXPECT_EQ(data.makeUserCopy("town.txt", 1 << 20), bin() + "town.txt");
+    EXPECT_EQ(data.makeUserCopy("town.txt", 1 << 20),
+              (platform::DataFolder::UserCopy{platform::DataFolder::UserCopy::Outcome::Ready,
+                                              bin() + "town.txt"}));
     EXPECT_FALSE(fs::exists(xdg()));
     EXPECT_FALSE(fs::exists(home()));
 }

@@ -319,41 +319,45 @@ TEST(Profile, LinkedFileStaysALink) {
 
 // A save killed half-way leaves its temporary file beside the settings file;
 // the next save removes it, but not one that a live save (another copy of the
-// program) holds, nor anything else.
+// program) holds, nor anything else: the user's own files stay, whatever
+// their names look like.
 TEST(Profile, LeftoversOfInterruptedSavesGoAtTheNextSave) {
-    using testleftovers::plant;
     testfolder::TempFolder dir("telvarix-profile");
     const fs::path file = dir.path() / "kvPhone.ini";
     writeFile(file, "[Main]\nk=1\n");
-    plant(dir.path() / ".kvPhone.ini.Ab3xYz", std::string(1 << 20, 'x'));
-    plant(dir.path() / ".kvPhone.ini.000000");
-    testleftovers::LiveSave live(dir.path() / ".kvPhone.ini.Q1w2E3");
-    ASSERT_TRUE(live.locked());
-    const std::vector<std::string> others = {
-        "kvPhone.ini.Ab3xYz", ".kvPhone.ini.Ab3xY", ".kvPhone.ini.Ab3xYz7", ".kvPhone.ini.Ab-xYz",
-        ".other.ini.Ab3xYz",  ".kvPhone.ini~",      "kvPhone.ini.1.2.tmp",
-    };
-    for (const std::string& name : others)
-        plant(dir.path() / name);
-    // Named like a leftover but no regular file: a link to a file elsewhere,
-    // a folder.
-    fs::create_directory(dir.path() / "elsewhere");
-    plant(dir.path() / "elsewhere" / "target");
-    fs::create_symlink(dir.path() / "elsewhere" / "target", dir.path() / ".kvPhone.ini.LiNk00");
-    fs::create_directory(dir.path() / ".kvPhone.ini.Folder");
-
+    const testleftovers::Field field(dir.path(), "kvPhone.ini");
+    ASSERT_TRUE(field.ready());
     {
         platform::Profile profile(file.string());
         ASSERT_TRUE(profile.writeString("Main", "k", "2"));
         ASSERT_TRUE(profile.flush());
     }
-    std::vector<std::string> want = others;
-    want.insert(want.end(), {".kvPhone.ini.Folder", ".kvPhone.ini.LiNk00", ".kvPhone.ini.Q1w2E3",
-                             "elsewhere", "kvPhone.ini"});
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(testleftovers::namesIn(dir.path()), want);
-    EXPECT_TRUE(fs::exists(dir.path() / "elsewhere" / "target"));
+    EXPECT_EQ(testleftovers::namesIn(dir.path()), field.after({"kvPhone.ini"}));
+    EXPECT_TRUE(field.linkTargetKept());
     EXPECT_EQ(readFile(file), "[Main]\nk=2\n");
+}
+
+// A settings file that is a link: the file it points to is replaced in its
+// own folder, and only the leftovers of saves of that file go there.
+TEST(Profile, LinkedFileIsSavedInItsTargetsFolderAmongTheUsersFiles) {
+    testfolder::TempFolder dir("telvarix-profile");
+    const fs::path docs = dir.path() / "docs";
+    fs::create_directory(docs);
+    writeFile(docs / "notes.txt", "[Main]\nk=1\n");
+    const testleftovers::Field field(docs, "notes.txt");
+    ASSERT_TRUE(field.ready());
+    const fs::path link = dir.path() / "kvPhone.ini";
+    fs::create_symlink(docs / "notes.txt", link);
+    {
+        platform::Profile profile(link.string());
+        ASSERT_TRUE(profile.writeString("Main", "k", "2"));
+        ASSERT_TRUE(profile.flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(docs / "notes.txt"), "[Main]\nk=2\n");
+    EXPECT_EQ(testleftovers::namesIn(docs), field.after({"notes.txt"}));
+    EXPECT_EQ(testleftovers::namesIn(dir.path()),
+              (std::vector<std::string>{"docs", "kvPhone.ini"}));
 }
 
 // Two copies of the program save at once: the first has begun its save when

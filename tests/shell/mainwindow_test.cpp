@@ -23,6 +23,7 @@
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 class MainWindowTest : public QObject {
@@ -664,6 +665,38 @@ private slots:
         QVERIFY(messages_[0].contains("town.txt"));
         QVERIFY(messages_[0].contains(xdg + "/telvarix/"));
         QCOMPARE(w->Tree->model()->rowCount(), 2); // the shipped towns stay shown
+    }
+
+    void editWithSomethingElseInTheUsersCopysPlaceTellsItsPath() {
+        const QString prefix = dir_.filePath("prefix");
+        const QString xdg = dir_.filePath("xdg");
+        const QString mine = xdg + "/telvarix/friends.txt";
+        const platform::DataFolder data = installedLayout(prefix, xdg);
+        const std::filesystem::path at = mine.toStdString();
+        const struct {
+            const char* what;
+            std::function<void()> plant;
+        } cases[] = {
+            {"a link to nothing", [&] { std::filesystem::create_symlink("nothing", at); }},
+            {"a folder", [&] { std::filesystem::create_directory(at); }},
+            {"a FIFO", [&] { QCOMPARE(::mkfifo(at.c_str(), 0600), 0); }},
+        };
+        auto w = openWindowOn(data);
+        w->pcMain->setCurrentIndex(3);
+        for (const auto& c : cases) {
+            QDir(xdg).removeRecursively();
+            QVERIFY(QDir().mkpath(xdg + "/telvarix"));
+            c.plant();
+            messages_.clear();
+            QList<QUrl> opened;
+            recordOpened(opened);
+            QTest::mouseClick(w->btnEdit, Qt::LeftButton);
+            platform::setUrlOpener({});
+            QVERIFY2(opened.isEmpty(), c.what);
+            QVERIFY2(messages_.size() == 1, c.what);
+            QVERIFY2(messages_[0].contains(mine), c.what);
+            QVERIFY2(std::filesystem::exists(std::filesystem::symlink_status(at)), c.what);
+        }
     }
 
     void installedCopyReadsTheUsersMessagesElseTheShippedOnes() {
