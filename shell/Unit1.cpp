@@ -442,7 +442,13 @@ void TfrmMain::btnEditClick() {
     const platform::DataFolder::UserCopy copy = dataFolder().makeUserCopy(name, core::kMaxDataFile);
     switch (copy.outcome) {
     case Outcome::Ready:
-        platform::openFile(QString::fromStdString(copy.path));
+        // A desktop with no program for text files opens nothing and says so
+        // only on standard error: the user is told where the file is.
+        if (!platform::openFile(QString::fromStdString(copy.path)))
+            shell::showError(
+                QStringLiteral("Файл %1 не открыт: не найдена программа, которая открывает "
+                               "текстовые файлы. Откройте его сами")
+                    .arg(QString::fromStdString(copy.path)));
         return;
     case Outcome::InTheWay:
         shell::showError(QStringLiteral("Не удалось открыть %1: это не обычный файл или он не ваш")

@@ -571,6 +571,22 @@ private slots:
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("country.txt"))});
     }
 
+    void editWithoutAProgramForTextFilesTellsWhereTheFileIs() {
+        QList<QUrl> opened;
+        platform::setUrlOpener([&opened](const QUrl& u) {
+            opened << u;
+            return false; // the desktop found no program to launch
+        });
+        auto w = openWindow();
+        w->pcMain->setCurrentIndex(3);
+        QTest::mouseClick(w->btnEdit, Qt::LeftButton);
+        platform::setUrlOpener({});
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains("текстовые файлы"));
+        QVERIFY2(messages_[0].contains(dir_.filePath("friends.txt")), qPrintable(messages_[0]));
+    }
+
     void helpButtonShowsTheHelpOfTheWindowsFolder() {
         // The help among the window's own files, not beside the test program.
         QVERIFY(QDir().mkpath(dir_.filePath("help")));
