@@ -35,6 +35,13 @@ std::vector<std::uint32_t> longestCodes(const LineHolder& holder, const Length& 
     return lines;
 }
 
+// Whether an acquaintance's number, as read, is the number looked for. A
+// local number is the end of a whole one, dialled within its town: any
+// number ending with its digits, written with a code or without, has it.
+bool ownsNumber(const PhoneNumber& written, const PhoneNumber& wanted) {
+    return wanted.local ? written.digits.ends_with(wanted.digits) : written == wanted;
+}
+
 } // namespace
 
 std::size_t NumberOwners::NameHash::operator()(std::string_view name) const {
@@ -153,7 +160,7 @@ const std::vector<std::uint32_t>& NumberOwners::friends() const {
     const LineHolder& shFriends = directory_.shFriends;
     for (std::size_t i = 0, n = shFriends.count(); i < n; ++i) {
         const std::optional<PhoneNumber> number = ReadPhoneNumber(fieldView(shFriends.at(i), 3));
-        if (number && *number == number_)
+        if (number && ownsNumber(*number, number_))
             friends_->push_back(static_cast<std::uint32_t>(i));
     }
     return *friends_;

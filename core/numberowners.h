@@ -42,7 +42,8 @@ public:
     //  - Operators: the lines filed under the name of a country found by its
     //    code whose prefix is the longest that begins the national number,
     //    the digits after the country's calling code ("1" of "1 876").
-    //  - Acquaintances: the lines whose number reads as the same number.
+    //  - Acquaintances: the lines whose number reads as the same number;
+    //    for a local number, those whose number ends with its digits.
     const std::vector<std::uint32_t>& countries() const;
     const std::vector<std::uint32_t>& towns() const;
     const std::vector<std::uint32_t>& operators() const;

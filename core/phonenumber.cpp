@@ -35,11 +35,14 @@ std::optional<PhoneNumber> ReadPhoneNumber(std::string_view text) {
         begun = begun || !isBlank(c);
     }
     // The prefix only dials out of the country: the fewest digits are
-    // counted without it.
-    const std::size_t prefix = plus                        ? 0
-                               : digits.starts_with("00")  ? 2
-                               : digits.starts_with("810") ? 3
-                                                           : 0;
+    // counted without it. Too few follow it for a whole number, and it is
+    // the start of a local one.
+    std::size_t prefix = plus                        ? 0
+                         : digits.starts_with("00")  ? 2
+                         : digits.starts_with("810") ? 3
+                                                     : 0;
+    if (digits.size() - prefix < kMinNumberDigits)
+        prefix = 0;
     digits.erase(0, prefix);
     if (digits.size() < kMinNumberDigits)
         return std::nullopt;

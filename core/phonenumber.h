@@ -20,7 +20,8 @@ struct PhoneNumber {
     // number's digits as dialled.
     std::string digits;
     // A number dialled within a town, without its code ("212-34-56"): it
-    // tells no country, town or operator, only the acquaintances who have it.
+    // tells no country, town or operator, only the acquaintances whose
+    // numbers end with it.
     bool local = false;
     bool operator==(const PhoneNumber&) const = default;
 };
@@ -31,7 +32,10 @@ struct PhoneNumber {
 // tab, no-break space), brackets, dashes, dots and one "+" in front. The
 // digits read as dialled from Russia:
 //   "+" in front:                 the international number as written;
-//   "00" or "810" in front:       an international prefix, dropped;
+//   "00" or "810" in front:       an international prefix, dropped, when
+//                                 kMinNumberDigits or more follow; before
+//                                 fewer they begin a local number
+//                                 ("000-00-01");
 //   11 digits starting with "8":  the trunk prefix before a Russian national
 //                                 number, which becomes "7" (+7);
 //   11 digits starting with "7":  +7 as written;

@@ -5,7 +5,9 @@
 #include "platform/ascii.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace core {
 namespace {
@@ -190,6 +192,13 @@ ViewTree groupTree(const LineHolder& holder, const Keep& keep, bool filtered) {
     return groupTree(PickedLines(holder, kept), filtered);
 }
 
+// A search's group tree: in the holder's order, every node expanded.
+template <typename Lines> ViewTree foundGroupTree(const Lines& lines) {
+    ViewTree tree = groupTree(lines, true);
+    tree.expandAll();
+    return tree;
+}
+
 std::optional<ViewTree> fullGroupTree(const LineHolder& holder) {
     if (holder.count() == 0)
         return std::nullopt;
@@ -240,6 +249,9 @@ LineFilter FriendsSearchFilter(std::string_view pattern) {
 
 LineFilter CountrySearchFilter(std::string_view text) {
     std::string wanted(text.substr(0, kMaxLine));
+    // People write a code with a "+" in front ("+7", "+1 876"): it is the code.
+    if (wanted.size() > 1 && wanted[0] == '+' && platform::isAsciiDigit(wanted[1]))
+        wanted.erase(0, 1);
     const bool code = platform::allAsciiDigits(wanted);
     return [matcher = Matcher(wanted), wanted, code](std::string_view line) {
         std::string_view f1 = field(line, 1), f2 = field(line, 2);
@@ -285,15 +297,13 @@ ViewTree SearchTown(const LineHolder& shTown, std::string_view pattern) {
 }
 
 ViewTree SearchMobile(const LineHolder& shMobile, std::string_view pattern) {
-    ViewTree tree = groupTree(shMobile, MobileSearchFilter(pattern), true);
-    tree.expandAll();
-    return tree;
+    const std::vector<std::uint32_t> kept = keptLines(shMobile, MobileSearchFilter(pattern));
+    return foundGroupTree(PickedLines(shMobile, kept));
 }
 
 ViewTree SearchFriends(const LineHolder& shFriends, std::string_view pattern) {
-    ViewTree tree = groupTree(shFriends, FriendsSearchFilter(pattern), true);
-    tree.expandAll();
-    return tree;
+    const std::vector<std::uint32_t> kept = keptLines(shFriends, FriendsSearchFilter(pattern));
+    return foundGroupTree(PickedLines(shFriends, kept));
 }
 
 CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
@@ -314,9 +324,7 @@ ViewTree TownOwnerTree(const NumberOwners& owners) {
 }
 
 ViewTree MobileOwnerTree(const NumberOwners& owners) {
-    ViewTree tree = groupTree(PickedLines(owners.directory().shMobile, owners.operators()), true);
-    tree.expandAll();
-    return tree;
+    return foundGroupTree(PickedLines(owners.directory().shMobile, owners.operators()));
 }
 
 CountryRows CountryOwnerRows(const NumberOwners& owners) {
@@ -328,44 +336,113 @@ CountryRows CountryOwnerRows(const NumberOwners& owners) {
 }
 
 ViewTree FriendsOwnerTree(const NumberOwners& owners) {
-    ViewTree tree = groupTree(PickedLines(owners.directory().shFriends, owners.friends()), true);
-    tree.expandAll();
-    return tree;
+    return foundGroupTree(PickedLines(owners.directory().shFriends, owners.friends()));
 }
 
 namespace {
 
+enum class Tab { town, mobile, country, friends };
+
+// An owner of the number on another tab, as that tab writes its entries.
+struct OwnerElsewhere {
+    std::string lead; // "Номер на вкладке «Города»: ", cp1251
+    std::string_view name, code;
+    const std::string_view* brackets; // before the code and after it
+};
+
+// A country's name and code read side by side, as in its grid.
+constexpr std::string_view kSideBySide[] = {" ", ""};
+
+// The owners of the number on the tabs other than `here`, in the tabs' order.
+std::vector<OwnerElsewhere> ownersElsewhere(const NumberOwners& owners, Tab here) {
+    std::vector<OwnerElsewhere> found;
+    const Directory& d = owners.directory();
+    const auto add = [&](Tab tab, const char* caption, const LineHolder& holder,
+                         const std::vector<std::uint32_t>& (NumberOwners::*lines)() const,
+                         int nameField, const std::string_view(&brackets)[2]) {
+        if (tab == here)
+            return;
+        const std::string lead =
+            platform::utf8ToCp1251(std::string("Номер на вкладке «") + caption + "»: ");
+        for (std::uint32_t i : (owners.*lines)()) {
+            const std::string_view line = holder.at(i);
+            found.push_back({lead, field(line, nameField), field(line, nameField + 1), brackets});
+        }
+    };
+    add(Tab::town, kTownTabCaption, d.shTown, &NumberOwners::towns, 3, kSquare);
+    add(Tab::mobile, kMobileTabCaption, d.shMobile, &NumberOwners::operators, 2, kRound);
+    add(Tab::country, kCountryTabCaption, d.shCountry, &NumberOwners::countries, 1, kSideBySide);
+    add(Tab::friends, kFriendsTabCaption, d.shFriends, &NumberOwners::friends, 2, kRound);
+    return found;
+}
+
+// The owners elsewhere as top-level entries of a tree.
+ViewTree elsewhereTree(const NumberOwners& owners, Tab here) {
+    const std::vector<OwnerElsewhere> found = ownersElsewhere(owners, here);
+    return sizedBuild(1, [&](auto& sink) {
+        for (const OwnerElsewhere& o : found)
+            sink.addNode(0, {o.lead, o.name, o.brackets[0], o.code, o.brackets[1]}, 1, 1);
+    });
+}
+
+// The owners elsewhere as rows of the country grid: the code in its column.
+CountryRows elsewhereRows(const NumberOwners& owners) {
+    CountryRows rows;
+    for (const OwnerElsewhere& o : ownersElsewhere(owners, Tab::country))
+        rows.push_back({o.lead + std::string(o.name), std::string(o.code)});
+    return rows;
+}
+
 // What a search found, or, when it found nothing and the text is a
-// telephone number, what `owner` builds for the number's owners.
-template <typename View, typename Owner>
-View foundOrOwner(View found, const Directory& directory, std::string_view text, Owner owner) {
+// telephone number, what `owner` builds for the number's owners; when the
+// tab has none of them, what `elsewhere` builds to say where they are.
+template <typename View, typename Owner, typename Elsewhere>
+View foundOrOwner(View found, const Directory& directory, std::string_view text, Owner owner,
+                  Elsewhere elsewhere) {
     if (!found.empty())
         return found;
     std::optional<PhoneNumber> number = ReadPhoneNumber(text);
     if (!number)
         return found;
-    return owner(NumberOwners(directory, std::move(*number)));
+    const NumberOwners owners(directory, std::move(*number));
+    View view = owner(owners);
+    return view.empty() ? elsewhere(owners) : view;
 }
 
 } // namespace
 
 ViewTree FindTown(const Directory& directory, std::string_view pattern) {
-    return foundOrOwner(SearchTown(directory.shTown, pattern), directory, pattern, TownOwnerTree);
+    return foundOrOwner(SearchTown(directory.shTown, pattern), directory, pattern, TownOwnerTree,
+                        [](const NumberOwners& o) { return elsewhereTree(o, Tab::town); });
 }
 
 ViewTree FindMobile(const Directory& directory, std::string_view pattern) {
     return foundOrOwner(SearchMobile(directory.shMobile, pattern), directory, pattern,
-                        MobileOwnerTree);
+                        MobileOwnerTree,
+                        [](const NumberOwners& o) { return elsewhereTree(o, Tab::mobile); });
 }
 
 CountryRows FindCountry(const Directory& directory, std::string_view text) {
-    return foundOrOwner(SearchCountry(directory.shCountry, text), directory, text,
-                        CountryOwnerRows);
+    return foundOrOwner(SearchCountry(directory.shCountry, text), directory, text, CountryOwnerRows,
+                        elsewhereRows);
 }
 
 ViewTree FindFriends(const Directory& directory, std::string_view pattern) {
-    return foundOrOwner(SearchFriends(directory.shFriends, pattern), directory, pattern,
-                        FriendsOwnerTree);
+    const LineHolder& shFriends = directory.shFriends;
+    const std::vector<std::uint32_t> found = keptLines(shFriends, FriendsSearchFilter(pattern));
+    std::optional<PhoneNumber> number = ReadPhoneNumber(pattern);
+    if (!number)
+        return foundGroupTree(PickedLines(shFriends, found));
+    // The lines holding the text as typed, and those holding the same number
+    // written otherwise, in the holder's order.
+    const NumberOwners owners(directory, std::move(*number));
+    const std::vector<std::uint32_t>& owning = owners.friends();
+    std::vector<std::uint32_t> shown;
+    std::set_union(found.begin(), found.end(), owning.begin(), owning.end(),
+                   std::back_inserter(shown));
+    if (shown.empty())
+        return elsewhereTree(owners, Tab::friends);
+    return foundGroupTree(PickedLines(shFriends, shown));
 }
 
 void Reload(Directory& directory, const DataPaths& paths, Feedback& feedback, ViewSink& views) {

@@ -30,6 +30,13 @@ inline constexpr char kMobileTreeFailure[] =
 inline constexpr char kCountryGridFailure[] = "Не могу построить список кодов стран";
 inline constexpr char kFriendsTreeFailure[] = "Не могу построить дерево телефонов знакомых";
 
+// The tabs' captions (UTF-8): the window's, and where the owners of a number
+// found on another tab are said to be.
+inline constexpr char kTownTabCaption[] = "Города";
+inline constexpr char kMobileTabCaption[] = "Операторы мобильной связи";
+inline constexpr char kCountryTabCaption[] = "Страны мира";
+inline constexpr char kFriendsTabCaption[] = "Знакомые";
+
 // Full builds. An empty holder is a failure (no value); the view is then empty.
 std::optional<ViewTree> BuildTownTree(const LineHolder& shTown);
 std::optional<ViewTree> BuildMobileTree(const LineHolder& shMobile);
@@ -37,8 +44,9 @@ std::optional<CountryRows> BuildCountryGrid(const LineHolder& shCountry);
 std::optional<ViewTree> BuildFriendsTree(const LineHolder& shFriends);
 
 // Filtered rebuilds. The tree searches take the pattern as typed, the country
-// search the trimmed text; a text contains the pattern when the cp1251
-// upper-cased text holds the upper-cased pattern.
+// search the trimmed text, of which a "+" before a code is left out ("+7" is
+// the code 7); a text contains the pattern when the cp1251 upper-cased text
+// holds the upper-cased pattern.
 ViewTree SearchTown(const LineHolder& shTown, std::string_view pattern);
 ViewTree SearchMobile(const LineHolder& shMobile, std::string_view pattern);
 ViewTree SearchFriends(const LineHolder& shFriends, std::string_view pattern);
@@ -55,7 +63,12 @@ ViewTree FriendsOwnerTree(const NumberOwners& owners);
 
 // The searches of the window's tabs: the search above, and when it finds
 // nothing and its text is a telephone number (ReadPhoneNumber), the owners
-// of the number instead. They take the text as the search above takes it.
+// of the number instead; the acquaintances' search shows its owners beside
+// the lines it finds, a number being the same however it is written. When
+// the number has owners on the other tabs alone, each of them is an entry
+// that says where it is: "Номер на вкладке «Страны мира»: Великобритания 44"
+// at the top of a tree; in the grid, the tab and name, and the code beside.
+// They take the text as the search above takes it.
 ViewTree FindTown(const Directory& directory, std::string_view pattern);
 ViewTree FindMobile(const Directory& directory, std::string_view pattern);
 CountryRows FindCountry(const Directory& directory, std::string_view text);

@@ -145,10 +145,10 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
         pcMain->addTab(tab, caption);
         return tab;
     };
-    TabSheet1 = makeTab(QStringLiteral("Города"), QStringLiteral("TabSheet1"));
-    TabSheet2 = makeTab(QStringLiteral("Операторы мобильной связи"), QStringLiteral("TabSheet2"));
-    TabSheet3 = makeTab(QStringLiteral("Страны мира"), QStringLiteral("TabSheet3"));
-    TabSheet4 = makeTab(QStringLiteral("Знакомые"), QStringLiteral("TabSheet4"));
+    TabSheet1 = makeTab(QString::fromUtf8(core::kTownTabCaption), QStringLiteral("TabSheet1"));
+    TabSheet2 = makeTab(QString::fromUtf8(core::kMobileTabCaption), QStringLiteral("TabSheet2"));
+    TabSheet3 = makeTab(QString::fromUtf8(core::kCountryTabCaption), QStringLiteral("TabSheet3"));
+    TabSheet4 = makeTab(QString::fromUtf8(core::kFriendsTabCaption), QStringLiteral("TabSheet4"));
 
     makeSearchRow(TabSheet1, QStringLiteral("Поиск по коду или городу:"), search, btnFindTown,
                   QStringLiteral("Начать поиск кода или города"))

@@ -27,7 +27,8 @@ const char kTowns[] = "Самарская область#городской ок
 const char kOperators[] = "Россия#МТС#910\nРоссия#Билайн#9109\nКазахстан#Kcell#701\n"
                           "Ямайка#Digicel#876555\nСША#Verizon#2125\nГернси#Sure#14817\n";
 const char kFriends[] = "Работа#Иван#8 (846) 212-34-56\nСемья#Мама#+7 910 123 45 67\n"
-                        "Семья#Тётя#212-34-56\nСемья#Брат#не помню\n";
+                        "Семья#Тётя#212-34-56\nСемья#Брат#не помню\n"
+                        "Друзья#Пётр#+7 846 000-00-01\nДрузья#Павел#8 (812) 000 00 01\n";
 
 class Directory {
 public:
@@ -113,20 +114,27 @@ TEST(ReadPhoneNumber, TypedTextsAndTheirOwners) {
         {"+49 30 1234567", "+49301234567", "Германия 49 | | |"},
         // A number of no country: only an acquaintance can own it.
         {"+380 44 123 4567", "+380441234567", " | | |"},
-        // Seven to nine digits are a local number: no country, town or operator.
-        {"212-34-56", "2123456", " | | | Тётя (212-34-56)"},
-        {"2 123 456", "2123456", " | | | Тётя (212-34-56)"},
+        // Seven to nine digits are a local number: no country, town or operator,
+        // but every acquaintance whose number ends with it, however written.
+        {"212-34-56", "2123456", " | | | Иван (8 (846) 212-34-56), Тётя (212-34-56)"},
+        {"2 123 456", "2123456", " | | | Иван (8 (846) 212-34-56), Тётя (212-34-56)"},
+        {"0000001", "0000001", " | | | Павел (8 (812) 000 00 01), Пётр (+7 846 000-00-01)"},
+        {"000 00 01", "0000001", " | | | Павел (8 (812) 000 00 01), Пётр (+7 846 000-00-01)"},
+        {"46 000-00-01", "460000001", " | | | Пётр (+7 846 000-00-01)"},
+        {"100-00-01", "1000001", " | | |"},
         {"8 846 21 23 4", "884621234", " | | |"},
         // Not telephone numbers: a name, codes, too few digits, other characters.
         {"Самара", "", ""},
         {"846", "", ""},
         {"+7 846", "", ""},
         {"84676", "", ""},
-        // Too few digits once the international prefix is dropped.
-        {"810 7 846", "", ""},
-        {"00 7 84676", "", ""},
-        {"0012345", "", ""},
-        {"810 123 456", "", ""},
+        // Too few digits after an international prefix for a whole number:
+        // they begin a local number.
+        {"810 7 846", "8107846", " | | |"},
+        {"00 7 84676", "00784676", " | | |"},
+        {"0012345", "0012345", " | | |"},
+        {"810 123 456", "810123456", " | | |"},
+        {"00 123 4", "", ""},
         {"212-345", "", ""},
         {"+7 846 212-34-5x", "", ""},
         {"7+846 212 34 56", "", ""},
@@ -204,22 +212,46 @@ TEST(NumberOwners, ViewsInTheSearchesForm) {
 }
 
 // The tabs' searches: a text the usual rule finds lines for is left to it;
-// only one that finds nothing and is a number shows the owners.
+// only one that finds nothing and is a number shows the owners, or, where
+// it has owners on other tabs alone, an entry for each telling its tab. The
+// acquaintances' search adds the owners to the lines it finds.
 TEST(FindSearches, OwnersOnlyWhereTheSearchFindsNothing) {
     const Directory directory;
     const core::Directory& d = directory.get();
+    const std::string ivan = "Работа\n  Иван (8 (846) 212-34-56)\n";
+    const std::string samara = "Самарская область\n  городской округ Самара\n    Самара [846]\n";
+    const std::string atFriends = "Номер на вкладке «Знакомые»: ";
+    const std::string atCountries = "Номер на вкладке «Страны мира»: ";
     struct Case {
         std::string text;
         std::string town, mobile, friends;
     } cases[] = {
-        // Found by the usual rule: both lines holding the text, not the owner alone.
-        {"212-34-56", "", "", "Работа\n  Иван (8 (846) 212-34-56)\nСемья\n  Тётя (212-34-56)\n"},
-        {"Самара", "Самарская область\n  городской округ Самара\n    Самара [846]\n", "", ""},
-        // Found by no line: the owners.
-        {"+7 846 212 34 56", "Самарская область\n  городской округ Самара\n    Самара [846]\n", "",
-         "Работа\n  Иван (8 (846) 212-34-56)\n"},
-        {"8 910 123-45-67", "", "Россия\n  МТС (910)\n", "Семья\n  Мама (+7 910 123 45 67)\n"},
-        // Neither found nor a number.
+        // Found by the usual rule: the lines holding the text; a local number
+        // is on the acquaintances' tab alone.
+        {"212-34-56", atFriends + "Иван (8 (846) 212-34-56)\n" + atFriends + "Тётя (212-34-56)\n",
+         atFriends + "Иван (8 (846) 212-34-56)\n" + atFriends + "Тётя (212-34-56)\n",
+         ivan + "Семья\n  Тётя (212-34-56)\n"},
+        {"Самара", samara, "", ""},
+        // The acquaintances written otherwise are found beside those holding the text.
+        {"000-00-01",
+         atFriends + "Павел (8 (812) 000 00 01)\n" + atFriends + "Пётр (+7 846 000-00-01)\n",
+         atFriends + "Павел (8 (812) 000 00 01)\n" + atFriends + "Пётр (+7 846 000-00-01)\n",
+         "Друзья\n  Павел (8 (812) 000 00 01)\n  Пётр (+7 846 000-00-01)\n"},
+        {"2123456", atFriends + "Иван (8 (846) 212-34-56)\n" + atFriends + "Тётя (212-34-56)\n",
+         atFriends + "Иван (8 (846) 212-34-56)\n" + atFriends + "Тётя (212-34-56)\n",
+         ivan + "Семья\n  Тётя (212-34-56)\n"},
+        // Found by no line: the owners, and where no owner is on the tab, the others.
+        {"+7 846 212 34 56", samara,
+         "Номер на вкладке «Города»: Самара [846]\n" + atCountries + "Россия 7\n" + atFriends +
+             "Иван (8 (846) 212-34-56)\n",
+         ivan},
+        {"8 910 123-45-67",
+         "Номер на вкладке «Операторы мобильной связи»: МТС (910)\n" + atCountries + "Россия 7\n" +
+             atFriends + "Мама (+7 910 123 45 67)\n",
+         "Россия\n  МТС (910)\n", "Семья\n  Мама (+7 910 123 45 67)\n"},
+        {"+44 20 7946 0000", atCountries + "Великобритания 44\n",
+         atCountries + "Великобритания 44\n", atCountries + "Великобритания 44\n"},
+        // Neither found nor a number, and a number nothing owns.
         {"нет такого", "", "", ""},
         {"+380 44 123 4567", "", "", ""},
     };
@@ -231,6 +263,10 @@ TEST(FindSearches, OwnersOnlyWhereTheSearchFindsNothing) {
     EXPECT_EQ(core::FindCountry(d, cp("+1 876 555 0123")),
               (core::CountryRows{{cp("Ямайка"), "1 876"}}));
     EXPECT_EQ(core::FindCountry(d, cp("Ямайка")), core::SearchCountry(d.shCountry, cp("Ямайка")));
+    // The grid tells the tab and name, with the number in the code's column.
+    EXPECT_EQ(core::FindCountry(d, cp("0000001")),
+              (core::CountryRows{{cp(atFriends + "Павел"), cp("8 (812) 000 00 01")},
+                                 {cp(atFriends + "Пётр"), cp("+7 846 000-00-01")}}));
     EXPECT_TRUE(core::FindCountry(d, cp("+380 44 123 4567")).empty());
     EXPECT_TRUE(core::FindCountry(d, cp("нет такого")).empty());
 }

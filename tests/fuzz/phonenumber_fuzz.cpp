@@ -1,7 +1,8 @@
 // The number reader fed any bytes: it reads a telephone number exactly when
 // the text is one written out plainly (enough digits, nothing but
 // separators and a "+" in front), gives digits alone, takes a short number
-// without a prefix for a local one, and reads an international number back
+// without a prefix, or one whose prefix too few digits follow, for a local
+// one, and reads an international number back
 // as itself with a "+" in front. The code matcher takes the
 // digits of a code that begin a number and nothing else.
 
@@ -46,7 +47,10 @@ bool plainNumber(std::string_view text, std::string& digits, bool& plus, std::si
             return false;
     }
     prefix = plus ? 0 : digits.starts_with("00") ? 2 : digits.starts_with("810") ? 3 : 0;
-    return digits.size() - prefix >= core::kMinNumberDigits;
+    // Before too few digits for a whole number, the prefix begins a local one.
+    if (digits.size() - prefix < core::kMinNumberDigits)
+        prefix = 0;
+    return digits.size() >= core::kMinNumberDigits;
 }
 
 } // namespace

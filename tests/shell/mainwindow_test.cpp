@@ -389,12 +389,49 @@ private slots:
         QCOMPARE(shown(w->Tree), texts(w->Tree));
         QVERIFY(w->Tree->isExpanded(w->Tree->model()->index(0, 0)));
         QCOMPARE(box->history(), QStringList{"8 (8464) 12-34-56"});
-        // A number no town owns shows what a search that finds nothing shows.
+        // A number nothing owns shows what a search that finds nothing shows.
         box->lineEdit()->clear();
-        type(focus, "+375 17 123-45-67");
+        type(focus, "+380 44 123-45-67");
         press(focus, Qt::Key_Return);
         QCOMPARE(w->Tree->model()->rowCount(), 0);
         QVERIFY(messages_.isEmpty());
+    }
+
+    void numberOwnedOnAnotherTabSaysWhere() {
+        auto w = openWindow();
+        QWidget* focus = focusIn(w.get(), w->search);
+        QVERIFY(focus);
+        type(focus, "+375 17 123-45-67");
+        press(focus, Qt::Key_Return);
+        QCOMPARE(shown(w->Tree), QStringList{"Номер на вкладке «Страны мира»: Беларусь 375"});
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void localNumberFindsTheAcquaintanceWrittenWhole() {
+        write("friends.txt", "Работа#Иван Петров#+7 846 000-00-01\nСемья#Мама#8 (846) 212-34-56\n");
+        auto w = openWindow();
+        w->pcMain->setCurrentIndex(3);
+        QWidget* focus = focusIn(w.get(), w->cbFindFriends);
+        QVERIFY(focus);
+        type(focus, "000 00 01");
+        press(focus, Qt::Key_Return);
+        QCOMPARE(shown(w->treeFriends),
+                 (QStringList{"Работа", "  Иван Петров (+7 846 000-00-01)"}));
+    }
+
+    void countryCodeWithAPlusIsTheCode() {
+        auto w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->pcMain->setCurrentIndex(2);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == w->searchcountry || focus == w->searchcountry->lineEdit());
+        type(focus, "+7");
+        press(focus, Qt::Key_Return);
+        QCOMPARE(w->StringGrid1->model()->rowCount(), 2);
+        QCOMPARE(w->StringGrid1->cell(0, 0), QString("Казахстан"));
+        QCOMPARE(w->StringGrid1->cell(1, 0), QString("7"));
+        QCOMPARE(w->StringGrid1->cell(0, 1), QString("Россия"));
+        QCOMPARE(w->StringGrid1->cell(1, 1), QString("7"));
     }
 
     void numberInTheCountriesBoxShowsItsCountry() {
