@@ -100,7 +100,8 @@ CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRul
 // again from key to key: for work that keys a few texts at a time instead of
 // holding every key at once. One per thread. It reads the collators, which
 // the first key of the process opens (prepareCollation opens them on the
-// main thread before any other starts).
+// main thread before any other starts); throws std::runtime_error where none
+// opens (CollationInUse::None).
 class KeyMaker {
 public:
     explicit KeyMaker(CaseRule rule);
