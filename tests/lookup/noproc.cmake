@@ -2,8 +2,14 @@
 # that the executable's folder cannot be told, started in a working folder
 # that holds data files: it reads none of them, and says why. The run hides
 # /proc in a mount namespace of its own; where no namespace can be made
-# (no privilege for one) the test is skipped. TOOL, DATA (data files for the
-# working folder), WORK (a folder of the test's own) are given.
+# (no privilege for one) the test is skipped, and so it is for a sanitized
+# build, whose run-time needs /proc. TOOL, DATA (data files for the working
+# folder), WORK (a folder of the test's own) and SANITIZED (-1 for a build
+# without a sanitizer) are given.
+if(DEFINED SANITIZED AND NOT SANITIZED EQUAL -1)
+    message("SKIP: a sanitizer's run-time needs /proc")
+    return()
+endif()
 set(hide_proc unshare --mount --fork sh -c "mount -t tmpfs none /proc && exec \"$0\" \"$@\"")
 execute_process(COMMAND ${hide_proc} sh -c "! test -e /proc/self/exe"
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
