@@ -51,10 +51,10 @@ private:
     std::vector<std::uint32_t> ends_; // a data file is far below 4 GB
 };
 
-// Runs one step of a loader; false when the step returns false or runs out
-// of room (memory, or a holder past its 4 GB of text), the only way a step
-// that returns nothing fails. A loader tells that as the failure of its
-// file and goes on with the lines it has: it never passes a failure on.
+// Runs one step of a loader; false when the step returns false or throws:
+// it runs out of room (memory, or a holder past its 4 GB of text) or, for a
+// sort, has no collation to sort by. A loader tells that as the failure of
+// its file and goes on with the lines it has: it never passes a failure on.
 template <typename Step> bool attempt(Step step) {
     try {
         if constexpr (std::is_void_v<std::invoke_result_t<Step>>) {
@@ -68,9 +68,20 @@ template <typename Step> bool attempt(Step step) {
     }
 }
 
-void forceSort(LineHolder& holder) {
-    holder.setSorted(false);
+// Turns the holder's flag off, then on, as a step of its loader: false when
+// the sort fails (no collation to sort by, no room). Its lines are then in
+// no order, and nothing may read them as a holder's: it is left empty, with
+// its flag on as the sort would have left it (an empty holder sorts without
+// a comparison).
+bool forceSort(LineHolder& holder) {
+    if (attempt([&] {
+            holder.setSorted(false);
+            holder.setSorted(true);
+        }))
+        return true;
+    holder.clear();
     holder.setSorted(true);
+    return false;
 }
 
 } // namespace
@@ -101,7 +112,8 @@ void Directory::LoadCountry(const DataPaths& paths, Feedback& feedback) {
     ok = attempt([&] { lines.handTo(shCountry); }) && ok;
     if (!ok)
         feedback.showMessage("Не могу открыть файл со списком стран");
-    forceSort(shCountry);
+    if (!forceSort(shCountry))
+        feedback.showMessage("Не могу открыть файл со списком стран");
 }
 
 void Directory::LoadMobile(const DataPaths& paths, Feedback& feedback) {
@@ -112,7 +124,8 @@ void Directory::LoadMobile(const DataPaths& paths, Feedback& feedback) {
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
     if (!attempt([&] { lines.handTo(shMobile); }))
         feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
-    forceSort(shMobile);
+    if (!forceSort(shMobile))
+        feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
     feedback.hideWait();
 }
 
@@ -122,12 +135,19 @@ void Directory::LoadTown(const DataPaths& paths, Feedback& feedback) {
     shTown.clear();
     if (!attempt([&] { return lines.read(paths.of(kTownFile)); }))
         feedback.showMessage("Не могу открыть файл со списком городов");
-    forceSort(shTown);
+    if (!forceSort(shTown))
+        feedback.showMessage("Не могу открыть файл со списком городов");
     feedback.hideWait();
     // The flag is on by now: every line goes to its place and a line equal to
-    // one already held is dropped.
-    if (!attempt([&] { lines.handTo(shTown); }))
+    // one already held is dropped. They are put there now, not at the first
+    // read, so that the sort fails here, as this loader's failure.
+    if (!attempt([&] {
+            lines.handTo(shTown);
+            shTown.settle();
+        })) {
+        shTown.clear();
         feedback.showMessage("Не могу открыть файл со списком городов");
+    }
 }
 
 void Directory::LoadFriends(const DataPaths& paths, Feedback& feedback) {
@@ -138,7 +158,8 @@ void Directory::LoadFriends(const DataPaths& paths, Feedback& feedback) {
         feedback.showMessage("Не могу открыть файл со списком знакомых");
     if (!attempt([&] { lines.handTo(shFriends); }))
         feedback.showMessage("Не могу открыть файл со списком знакомых");
-    forceSort(shFriends);
+    if (!forceSort(shFriends))
+        feedback.showMessage("Не могу открыть файл со списком знакомых");
     feedback.hideWait();
 }
 

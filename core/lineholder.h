@@ -28,6 +28,9 @@ public:
     // turning it on while it is on does nothing.
     void setSorted(bool on);
     bool sorted() const { return sorted_; }
+    // Puts the lines added while the flag is on in their places now, as the
+    // first read after them would: a loader sorts them within its own steps.
+    void settle() const { flushPending(); }
 
     // Clears the holder, then adds every line of the list in its order.
     void assign(const std::vector<std::string>& lines);

@@ -121,7 +121,7 @@ ReloadAhead::ReloadAhead(DataPaths paths, Work work) : run_(std::make_unique<Run
         platform::prepareCollation();
         run_->thread = std::thread([run = run_.get()] { run->go(); });
     } catch (const std::exception&) {
-        // No collation or no thread to spare: nothing ahead, the window
+        // No code page or no thread to spare: nothing ahead, the window
         // reloads as usual and tells what went wrong.
         run_->finish(Run::End::Failed);
     }

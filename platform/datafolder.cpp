@@ -88,12 +88,15 @@ DataFolder::DataFolder(std::string shipped, std::string user)
 DataFolder DataFolder::forExecutable(const std::string& exeDir, const char* xdgDataHome,
                                      const char* home) {
     const std::string beside = withSeparator(exeDir);
+    // Without the executable's folder the files are found nowhere: the
+    // working folder is not the program's.
+    if (beside.empty())
+        return DataFolder(std::string());
     // exeDir is <prefix>/bin/: the package's files are in <prefix>/share/telvarix/.
     std::string prefix = beside.substr(0, beside.size() > 1 ? beside.size() - 1 : 0);
     prefix = prefix.substr(0, prefix.rfind('/') + 1);
     const std::string package = prefix + "share/telvarix/";
-    if (beside.empty() || exists(beside + kMarkFile) || prefix.empty() ||
-        !isRegular(package + kMarkFile))
+    if (exists(beside + kMarkFile) || prefix.empty() || !isRegular(package + kMarkFile))
         return DataFolder(beside);
     std::string dataHome;
     if (isAbsolute(xdgDataHome)) {
@@ -109,6 +112,8 @@ DataFolder DataFolder::standard() {
 }
 
 std::string DataFolder::readPath(const std::string& name) const {
+    if (!known())
+        return {};
     if (installed() && !user_.empty() && exists(user_ + name))
         return user_ + name;
     return shipped_ + name;
@@ -123,6 +128,8 @@ std::string DataFolder::writePath(const std::string& name) const {
 }
 
 DataFolder::UserCopy DataFolder::makeUserCopy(const std::string& name, std::uint64_t cap) const {
+    if (!known())
+        return {};
     if (!installed())
         return {UserCopy::Outcome::Ready, shipped_ + name};
     if (user_.empty())

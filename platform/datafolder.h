@@ -16,16 +16,21 @@ namespace platform {
 class DataFolder {
 public:
     // Everything in one folder (ending with its separator), read and written.
+    // An empty name is no folder at all, never the working folder: nothing
+    // is read or written (known() is false).
     explicit DataFolder(const std::string& folder);
 
     // Chosen for an executable in exeDir (ending with its separator), with
     // the values of XDG_DATA_HOME and HOME (null when unset). A relative
-    // XDG_DATA_HOME or HOME is ignored.
+    // XDG_DATA_HOME or HOME is ignored. An empty exeDir (the executable's
+    // folder cannot be told) gives no folder.
     static DataFolder forExecutable(const std::string& exeDir, const char* xdgDataHome,
                                     const char* home);
     // For this process: its executable and its environment.
     static DataFolder standard();
 
+    // False for no folder: the files are found nowhere.
+    bool known() const { return !shipped_.empty(); }
     bool installed() const { return user_ != shipped_; }
     // The folder of the shipped files, with its separator.
     const std::string& shippedFolder() const { return shipped_; }
@@ -34,7 +39,7 @@ public:
     const std::string& userFolder() const { return user_; }
 
     // Where file `name` is read: the user's copy when there is one, else the
-    // shipped file.
+    // shipped file. Empty, a path that opens nothing, for no folder.
     std::string readPath(const std::string& name) const;
     // Where file `name` is written; the user's folder is made (0700) when
     // missing. Empty when there is no user's folder.
@@ -53,7 +58,8 @@ public:
     // file is its own copy. InTheWay when what has the copy's name in the
     // user's folder is no regular file of the user, through a link or not
     // (a link to nothing, a folder, a FIFO, another user's file): it stays
-    // as it is, and nothing is handed on in its place.
+    // as it is, and nothing is handed on in its place. NotMade with no path
+    // when there is no folder at all.
     UserCopy makeUserCopy(const std::string& name, std::uint64_t cap) const;
 
     bool operator==(const DataFolder&) const = default;

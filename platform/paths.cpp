@@ -11,14 +11,26 @@
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+constexpr const char* kExecutableLink = "/proc/self/exe";
+
+// The test hooks; set before anything reads them.
+const char* executableLink = kExecutableLink;
+UserHomeLookup userHomeLookup = nullptr;
+
+} // namespace
 
 std::string executableDir() {
-    std::unique_ptr<char, decltype(&std::free)> path(realpath("/proc/self/exe", nullptr),
-                                                     &std::free);
+    std::unique_ptr<char, decltype(&std::free)> path(realpath(executableLink, nullptr), &std::free);
     if (!path)
         return {};
     std::string full(path.get());
     return full.substr(0, full.rfind('/') + 1);
+}
+
+void setExecutableLink(const char* link) {
+    executableLink = link ? link : kExecutableLink;
 }
 
 FileStamp fileStamp(const std::string& path) {
@@ -37,6 +49,10 @@ FileStamp fileStamp(const std::string& path) {
 std::string homeFolder(const char* home) {
     if (home && home[0] == '/')
         return home;
+    if (userHomeLookup) {
+        const char* entry = userHomeLookup();
+        return entry && entry[0] == '/' ? entry : std::string();
+    }
     std::array<char, 16384> buffer{};
     passwd entry{};
     passwd* found = nullptr;
@@ -44,6 +60,10 @@ std::string homeFolder(const char* home) {
         found->pw_dir && found->pw_dir[0] == '/')
         return found->pw_dir;
     return {};
+}
+
+void setUserHomeLookup(UserHomeLookup lookup) {
+    userHomeLookup = lookup;
 }
 
 bool makeFolders(const std::string& dir) {

@@ -67,13 +67,16 @@ std::string_view unquote(std::string_view v) {
     return v;
 }
 
+// Empty when there is none: without a home the working folder would stand
+// in for it, and the settings of whoever starts the program there would
+// mix.
 std::string configDir() {
     // Only an absolute folder counts, as the base-directory rules require.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/')
         return xdg;
     const std::string home = homeFolder(std::getenv("HOME"));
-    return (home.empty() ? std::string(".") : home) + "/.config";
+    return home.empty() ? std::string() : home + "/.config";
 }
 
 std::optional<std::uint32_t> parseDigits(std::string_view digits, int base) {
@@ -102,7 +105,8 @@ std::optional<std::uint32_t> parseDigits(std::string_view digits, int base) {
 std::string profilePath(std::string_view fileName) {
     if (fileName.find('/') != std::string_view::npos)
         return std::string(fileName);
-    return configDir() + "/" + std::string(fileName);
+    const std::string dir = configDir();
+    return dir.empty() ? std::string() : dir + "/" + std::string(fileName);
 }
 
 std::string settingsFilePath() {

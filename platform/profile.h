@@ -34,7 +34,9 @@ inline constexpr std::size_t kMaxProfileFile = std::size_t(256) << 20;
 
 // Where a profile of this name lives: a bare name is kept in the user's
 // configuration folder ($XDG_CONFIG_HOME, else ~/.config); a name with a
-// folder in it is used as it is.
+// folder in it is used as it is. Empty for a bare name when the user has no
+// configuration folder: no absolute XDG_CONFIG_HOME and no home
+// (homeFolder).
 std::string profilePath(std::string_view fileName);
 
 // profilePath(kSettingsFileName).

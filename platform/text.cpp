@@ -99,33 +99,67 @@ std::u16string utf8ToUtf16(std::string_view text) {
     return out;
 }
 
+// What the root collation is opened by; tests name an ill-formed locale
+// instead (setRootCollationName).
+std::string rootCollationName;
+
+// The environment variable the locale comes from, null for none.
+const char* localeVariable() {
+    for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v && *v)
+            return name;
+    }
+    return nullptr;
+}
+
 struct Collators {
-    std::string locale;
     UCollator* ignoreCase = nullptr;
     UCollator* respectCase = nullptr;
+    CollationInUse inUse = CollationInUse::None;
 
-    Collators() : locale(collationLocale()) {
+    // A locale ICU cannot open (an ill-formed name, LANG=abcdefghijkl) gives
+    // way to the root collation; without that too, every comparison throws.
+    Collators() {
+        if (open(collationLocale()))
+            inUse = CollationInUse::Locale;
+        else if (open(rootCollationName))
+            inUse = CollationInUse::Root;
+    }
+    ~Collators() { close(); }
+    Collators(const Collators&) = delete;
+    Collators& operator=(const Collators&) = delete;
+
+    UCollator* get(CaseRule rule) const {
+        if (inUse == CollationInUse::None)
+            throw std::runtime_error("no collation can be opened");
+        return rule == CaseRule::Ignore ? ignoreCase : respectCase;
+    }
+
+private:
+    bool open(const std::string& locale) {
         UErrorCode status = U_ZERO_ERROR;
         ignoreCase = ucol_open(locale.c_str(), &status);
-        if (U_FAILURE(status))
-            throw std::runtime_error("cannot open the collation of " + locale);
-        // Secondary strength: letters and accents count, case does not. It
-        // also weighs alike what differs in more than case ("№" and "No", a
-        // no-break space and a space, ignorable controls); the upper-cased
-        // bytes tell those apart (compareIgnoringCase).
-        ucol_setStrength(ignoreCase, UCOL_SECONDARY);
-        status = U_ZERO_ERROR;
-        respectCase = ucol_open(locale.c_str(), &status);
-        if (U_FAILURE(status))
-            throw std::runtime_error("cannot open the collation of " + locale);
+        if (U_SUCCESS(status)) {
+            // Secondary strength: letters and accents count, case does not. It
+            // also weighs alike what differs in more than case ("№" and "No", a
+            // no-break space and a space, ignorable controls); the upper-cased
+            // bytes tell those apart (compareIgnoringCase).
+            ucol_setStrength(ignoreCase, UCOL_SECONDARY);
+            respectCase = ucol_open(locale.c_str(), &status);
+        }
+        if (U_FAILURE(status)) {
+            close();
+            return false;
+        }
         ucol_setStrength(respectCase, UCOL_TERTIARY);
+        return true;
     }
-    ~Collators() {
+    void close() {
         ucol_close(ignoreCase);
         ucol_close(respectCase);
-    }
-    UCollator* get(CaseRule rule) const {
-        return rule == CaseRule::Ignore ? ignoreCase : respectCase;
+        ignoreCase = nullptr;
+        respectCase = nullptr;
     }
 };
 
@@ -198,17 +232,10 @@ std::string upperCp1251(std::string_view bytes) {
 }
 
 std::string collationLocale() {
-    const char* value = nullptr;
-    for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-        const char* v = std::getenv(name);
-        if (v && *v) {
-            value = v;
-            break;
-        }
-    }
-    if (!value)
+    const char* name = localeVariable();
+    if (!name)
         return {};
-    std::string locale(value);
+    std::string locale(std::getenv(name));
     // ru_RU.UTF-8@euro -> ru_RU
     locale = locale.substr(0, locale.find_first_of(".@"));
     if (locale == "C" || locale == "POSIX")
@@ -216,13 +243,23 @@ std::string collationLocale() {
     return locale;
 }
 
-void prepareCollation() {
+const char* collationLocaleVariable() {
+    return localeVariable();
+}
+
+CollationInUse prepareCollation() {
     codePage();
-    collators();
+    return collators().inUse;
 }
 
 void resetCollation() {
     std::lock_guard lock(collatorsMutex);
+    collatorsInstance.reset();
+}
+
+void setRootCollationName(std::string name) {
+    std::lock_guard lock(collatorsMutex);
+    rootCollationName = std::move(name);
     collatorsInstance.reset();
 }
 

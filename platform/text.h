@@ -100,7 +100,8 @@ CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRul
 // again from key to key: for work that keys a few texts at a time instead of
 // holding every key at once. One per thread. It reads the collators, which
 // the first key of the process opens (prepareCollation opens them on the
-// main thread before any other starts).
+// main thread before any other starts); throws std::runtime_error where none
+// opens (CollationInUse::None).
 class KeyMaker {
 public:
     explicit KeyMaker(CaseRule rule);
@@ -115,14 +116,33 @@ private:
 
 // The ICU locale name taken from the environment, "" for the root collation.
 std::string collationLocale();
+// The variable it is taken from: LC_ALL, LC_COLLATE or LANG, the first that
+// is set and not empty; null when none is.
+const char* collationLocaleVariable();
+
+// Which collation the comparisons use.
+enum class CollationInUse {
+    Locale, // the locale's own
+    // The locale's cannot be opened (an ill-formed name: LANG=abcdefghijkl),
+    // and the root collation stands in for it.
+    Root,
+    // Not even the root collation opens: every comparison throws
+    // std::runtime_error, and so does every sort of a holder.
+    None
+};
 
 // Opens the collators and the code page now, reading the environment on the
 // calling thread. Threads started afterwards only read what was made: the
 // environment may be changing under them (the toolkit takes variables out
 // of it while it starts).
-void prepareCollation();
+CollationInUse prepareCollation();
 
 // Tests switch the locale at run time; the collators are made anew on the next use.
 void resetCollation();
+
+// Tests name an ill-formed locale here, so that the root collation cannot be
+// opened either (CollationInUse::None); "" puts the root back. Resets the
+// collators.
+void setRootCollationName(std::string name);
 
 } // namespace platform

@@ -455,9 +455,15 @@ void TfrmMain::btnEditClick() {
                              .arg(QString::fromStdString(copy.path)));
         return;
     case Outcome::NotMade:
-        shell::showError(
-            QStringLiteral("Не удалось сделать свою копию файла %1 в папке %2")
-                .arg(QString::fromUtf8(name), QString::fromStdString(dataFolder().userFolder())));
+        // No folder at all: neither the program's nor a home to keep copies in.
+        if (copy.path.empty())
+            shell::showError(QStringLiteral("Не удалось сделать свою копию файла %1: не найдена "
+                                            "папка для своих копий")
+                                 .arg(QString::fromUtf8(name)));
+        else
+            shell::showError(QStringLiteral("Не удалось сделать свою копию файла %1 в папке %2")
+                                 .arg(QString::fromUtf8(name),
+                                      QString::fromStdString(dataFolder().userFolder())));
         return;
     }
 }

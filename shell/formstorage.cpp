@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <numeric>
 
@@ -110,6 +111,12 @@ std::string itemKey(int i) {
 
 TFormStorage::TFormStorage(Host& host, std::string_view iniFileName)
     : host_(host), path_(platform::profilePath(iniFileName)) {
+    if (inMemory())
+        std::fputs("telvarix: нет папки для настроек (ни XDG_CONFIG_HOME, ни HOME не задают "
+                   "абсолютный путь, а у пользователя нет домашней папки в базе пользователей); "
+                   "положение окна и история поиска хранятся только в памяти до выхода из "
+                   "программы.\n",
+                   stderr);
     // Each entry names a component and its property, split at the first ".".
     for (std::string_view entry : kStoredProps) {
         const std::size_t dot = entry.find('.');
@@ -125,7 +132,8 @@ TFormStorage::TFormStorage(Host& host, std::string_view iniFileName)
 }
 
 void TFormStorage::restore() {
-    {
+    // Kept in memory alone, the settings start as the window was designed.
+    if (!inMemory()) {
         const Profile ini(path_);
         if (ini.readInteger(kIniSection, "FormVersion", 0) >= kVersion) {
             restorePlacement(ini);
@@ -223,6 +231,11 @@ void TFormStorage::saveOnDestroy() {
 void TFormStorage::save(bool destroying) {
     if (!restored_)
         return;
+    // The window itself holds them until the program ends.
+    if (inMemory()) {
+        saved_ = true;
+        return;
+    }
     Profile ini(path_);
     bool ok = ini.writeString(kIniSection, "FormVersion", std::to_string(kVersion)) &&
               writePlacement(ini, destroying);

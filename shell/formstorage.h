@@ -63,7 +63,10 @@ public:
     };
 
     // A bare file name lives in the user's configuration folder
-    // (platform::profilePath); tests hand in a full path.
+    // (platform::profilePath); tests hand in a full path. Where the user
+    // has no such folder, the settings are kept in memory for this run
+    // alone, nothing is read or written, and the store says so on standard
+    // error.
     explicit TFormStorage(Host& host, std::string_view iniFileName = platform::kSettingsFileName);
 
     // In the window's show event, ahead of the window's own show handler.
@@ -76,7 +79,9 @@ public:
 
     bool restored() const { return restored_; }
     bool saved() const { return saved_; }
+    // Empty when the settings are kept in memory.
     const std::string& iniFileName() const { return path_; }
+    bool inMemory() const { return path_.empty(); }
 
 private:
     enum class Kind { Text, Items };

@@ -61,8 +61,14 @@ int main(int argc, char* argv[]) {
     // The data files and the font configuration are read on threads of their
     // own while the toolkit connects to the display and the windows are made.
     // A second copy, which only wakes the first, waits for them and ends.
+    // The collation is opened here, on the main thread, before the toolkit
+    // takes variables out of the environment; a locale it cannot open is
+    // told, as is an executable whose folder, and so the data files, cannot
+    // be found.
+    platform::tellCollation("telvarix");
     // The folder is worked out once: the reload ahead and the window read the same.
     const platform::DataFolder data = platform::DataFolder::standard();
+    platform::tellDataFolder("telvarix", data);
     auto reloadAhead = std::make_unique<core::ReloadAhead>(core::DataPaths(data));
     shell::FontConfigAhead fontConfig;
     QApplication app(argc, argv);

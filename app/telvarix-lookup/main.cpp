@@ -192,6 +192,8 @@ constexpr std::string_view kHelp =
     "Код выхода: 0, когда что-то показано, 1, когда ничего не найдено,\n"
     "2 при ошибке в командной строке или когда НОМЕР — не номер телефона.\n";
 
+constexpr const char* kProgram = "telvarix-lookup";
+
 int usage() {
     std::fprintf(stderr, "usage: telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT] "
                          "| number TEXT\n");
@@ -206,23 +208,26 @@ int main(int argc, char** argv) {
         std::string("telvarix-lookup ") + telvarix::ProgramVersionText + "\n";
     if (const std::optional<int> status = platform::answerInfoOption(argc, argv, kHelp, version))
         return *status;
-    // The window's files by default; --data DIR reads DIR alone.
-    platform::DataFolder data = platform::DataFolder::standard();
+    // --data DIR reads DIR alone; without it, the window's files.
     int arg = 1;
+    const char* dataDir = nullptr;
     if (arg + 1 < argc && std::strcmp(argv[arg], "--data") == 0) {
-        data = platform::DataFolder(argv[arg + 1]);
+        dataDir = argv[arg + 1];
         arg += 2;
     }
     if (arg >= argc || argc - arg > 2)
         return usage();
-    if (std::strcmp(argv[arg], "number") == 0) {
-        if (arg + 1 >= argc)
-            return usage();
-        return printOwners(platform::utf8ToCp1251(argv[arg + 1]), data);
-    }
+    const bool number = std::strcmp(argv[arg], "number") == 0;
     const Tab* tab = tabNamed(argv[arg]);
-    if (!tab)
+    if (number ? arg + 1 >= argc : !tab)
         return usage();
+    platform::tellCollation(kProgram);
+    const platform::DataFolder data =
+        dataDir ? platform::DataFolder(dataDir) : platform::DataFolder::standard();
+    if (!dataDir)
+        platform::tellDataFolder(kProgram, data);
+    if (number)
+        return printOwners(platform::utf8ToCp1251(argv[arg + 1]), data);
     const std::optional<std::string> pattern =
         arg + 1 < argc ? std::optional(platform::utf8ToCp1251(argv[arg + 1])) : std::nullopt;
     // A text blank after trimming shows the whole view, as a blank search does.

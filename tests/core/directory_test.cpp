@@ -1,5 +1,7 @@
+#include "../hostileenv.h"
 #include "core/directory.h"
 #include "fixture.h"
+#include "platform/datafolder.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,57 @@ TEST_F(Loading, ReloadReplacesTheContent) {
     reload();
     EXPECT_EQ(directory.shTown.count(), 2u);
     EXPECT_EQ(fixture::outline(views.town), "А\n  Б\n    В [1]\n    Г [2]\n");
+}
+
+// A sort that fails (here no collation opens at all) is its loader's
+// failure: the loader tells it with its file's message, in its place, and
+// leaves its holder empty; the next loader goes on, and nothing escapes.
+// With the collation back, the next load sorts as ever.
+TEST_F(Loading, ASortThatFailsIsItsLoadersFailure) {
+    data.write("town.txt", "Я#1#1#1\nа#1#1#1\n");
+    data.write("mobile.txt", "Я#О#1\nа#О#1\n");
+    data.write("country.txt", "Япония#81\nавстрия#43\n");
+    data.write("friends.txt", "Я#И#1\nа#И#1\n");
+    {
+        const testenv::NoCollation none;
+        ASSERT_NO_THROW(directory.LoadAll(data.dir(), feedback));
+    }
+    EXPECT_EQ(feedback.calls,
+              (Lines{"message:Не могу открыть файл со списком стран",
+                     "wait:Загрузка кодов операторов мобильной связи",
+                     "message:Не могу открыть файл со списком операторов мобильной связи", "hide",
+                     "wait:Загрузка телефонов городов", "hide",
+                     "message:Не могу открыть файл со списком городов",
+                     "wait:Загрузка телефонов знакомых",
+                     "message:Не могу открыть файл со списком знакомых", "hide"}));
+    for (const core::LineHolder* holder :
+         {&directory.shTown, &directory.shMobile, &directory.shCountry, &directory.shFriends}) {
+        EXPECT_EQ(holder->count(), 0u);
+        EXPECT_TRUE(holder->sorted());
+    }
+
+    feedback.calls.clear();
+    directory.LoadAll(data.dir(), feedback);
+    EXPECT_TRUE(feedback.messages().empty());
+    EXPECT_EQ(lines(directory.shCountry), (Lines{"австрия#43", "Япония#81"}));
+    EXPECT_EQ(lines(directory.shTown), (Lines{"а#1#1#1", "Я#1#1#1"}));
+}
+
+// Without the executable's folder (no /proc) the loaders find no file, not
+// those of the working folder: each tells its own as missing.
+TEST_F(Loading, NoExecutablePathReadsNothingOfTheWorkingFolder) {
+    writeAll();
+    const testenv::WorkingFolder inData(data.dir());
+    const testenv::NoExecutablePath noProc;
+    directory.LoadAll(core::DataPaths(platform::DataFolder::standard()), feedback);
+    EXPECT_EQ(feedback.messages(),
+              (Lines{"Не могу открыть файл со списком стран",
+                     "Не могу открыть файл со списком операторов мобильной связи",
+                     "Не могу открыть файл со списком городов",
+                     "Не могу открыть файл со списком знакомых"}));
+    EXPECT_EQ(directory.shTown.count() + directory.shMobile.count() + directory.shCountry.count() +
+                  directory.shFriends.count(),
+              0u);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // shipped files, with the user's own copy of a file read in its place and
 // everything written to the user's folder.
 
+#include "../hostileenv.h"
 #include "../leftovers.h"
 #include "../tempfolder.h"
 #include "platform/datafolder.h"
+#include "platform/regularfile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -280,6 +282,30 @@ TEST(DataFolder, OneFolderReadsAndWritesThere) {
     EXPECT_FALSE(data.installed());
     EXPECT_EQ(data.readPath("town.txt"), "/some/where/town.txt");
     EXPECT_EQ(data.writePath("infa.txt"), "/some/where/infa.txt");
+}
+
+// Without the executable's folder (no /proc) the files are found nowhere:
+// not in the working folder, which holds them here, and nothing is made
+// there either.
+TEST(DataFolder, NoExecutablePathIsNoFolder) {
+    const testfolder::TempFolder working("telvarix-working");
+    for (const char* name : {"town.txt", "mobile.txt", "infa.txt"})
+        put(working.path() / name, "in the working folder");
+    const testenv::WorkingFolder inIt(working.path());
+    const testenv::NoExecutablePath noProc;
+    ASSERT_EQ(platform::executableDir(), "");
+    const platform::DataFolder data = platform::DataFolder::standard();
+    EXPECT_FALSE(data.known());
+    EXPECT_TRUE(platform::DataFolder("/some/where").known());
+    EXPECT_EQ(data, platform::DataFolder(std::string()));
+    for (const char* name : {"town.txt", "mobile.txt", "infa.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(platform::readRegularFile(data.readPath(name), 1 << 20), std::nullopt);
+        EXPECT_EQ(data.writePath(name), "");
+        EXPECT_EQ(data.makeUserCopy(name, 1 << 20), platform::DataFolder::UserCopy{});
+    }
+    EXPECT_EQ(testleftovers::namesIn(working.path()),
+              (std::vector<std::string>{"infa.txt", "mobile.txt", "town.txt"}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "../envguard.h"
+#include "../hostileenv.h"
 #include "../leftovers.h"
 #include "../tempfolder.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 
 #include <algorithm>
@@ -391,6 +393,28 @@ TEST(Profile, SettingsFileLocation) {
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(platform::settingsFilePath(), "/home/someone/.config/kvPhone.ini");
     EXPECT_EQ(platform::profilePath("/var/x/other.ini"), "/var/x/other.ini");
+}
+
+// Without a home, HOME unset or relative and the uid without an entry in the
+// user database (a container run with an arbitrary uid), there is no
+// settings file, never one in the working folder; the entry's home counts
+// where HOME does not.
+TEST(Profile, NoHomeNoSettingsFile) {
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home", "."}) {
+        SCOPED_TRACE(home ? home : "unset");
+        const testenv::NoHome none(home);
+        EXPECT_EQ(platform::homeFolder(home), "");
+        EXPECT_EQ(platform::settingsFilePath(), "");
+        EXPECT_EQ(platform::profilePath("/var/x/other.ini"), "/var/x/other.ini");
+        {
+            EnvGuard xdg("XDG_CONFIG_HOME", "relative/cfg");
+            EXPECT_EQ(platform::settingsFilePath(), "");
+        }
+        platform::setUserHomeLookup([]() -> const char* { return "/home/entry"; });
+        EXPECT_EQ(platform::settingsFilePath(), "/home/entry/.config/kvPhone.ini");
+        platform::setUserHomeLookup([]() -> const char* { return "entry"; });
+        EXPECT_EQ(platform::settingsFilePath(), "");
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
+#include "../hostileenv.h"
+#include "../stderrcapture.h"
 #include "fakewindow.h"
 #include "platform/text.h"
 #include "shell/formstorage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -75,6 +78,8 @@ private slots:
     void destroySavesOnlyWhenCloseDidNot();
     void failedWriteIsShown();
     void bareNameLivesInTheConfigFolder();
+    void noHomeKeepsTheSettingsInMemory_data();
+    void noHomeKeepsTheSettingsInMemory();
 };
 
 void FormStorageTest::restorePlacement_data() {
@@ -449,6 +454,51 @@ void FormStorageTest::bareNameLivesInTheConfigFolder() {
     store.restore();
     store.saveOnClose();
     QVERIFY(readAll(config + "/kvPhone.ini").startsWith("[Main]\nFormVersion=0\n"));
+}
+
+void FormStorageTest::noHomeKeepsTheSettingsInMemory_data() {
+    QTest::addColumn<QByteArray>("home");
+    QTest::newRow("HOME unset") << QByteArray();
+    QTest::newRow("HOME relative") << QByteArray("home");
+}
+
+// Without a home (and no user entry to find one) the settings are this
+// run's alone: nothing is read or written, in the working folder least of
+// all, a save is no failure, and standard error says so once.
+void FormStorageTest::noHomeKeepsTheSettingsInMemory() {
+    QFETCH(QByteArray, home);
+    QTemporaryDir working;
+    QVERIFY(working.isValid());
+    // What a run with the working folder as its home would have read.
+    QVERIFY(QDir(working.path()).mkpath(".config"));
+    writeAll(
+        working.filePath(".config/kvPhone.ini"),
+        lines({"[Main]", "search_Text=stored", "[Main.search_Items]", "Count=1", "Item0=stored"}));
+    const testenv::WorkingFolder inIt(working.path().toStdString());
+    const testenv::NoHome none(home.isNull() ? nullptr : home.constData());
+    const testenv::StderrCapture stderrText;
+    FakeWindow w;
+    w.boxes["search"] = {"typed", {"typed"}};
+    {
+        TFormStorage store(w);
+        QVERIFY(store.inMemory());
+        QCOMPARE(store.iniFileName(), std::string());
+        store.restore();
+        QCOMPARE(w.boxes["search"].text, std::string("typed"));
+        QCOMPARE(w.boxes["search"].items, Lines{"typed"});
+        store.saveOnClose();
+        QVERIFY(store.saved());
+        store.saveOnDestroy();
+    }
+    QVERIFY(w.errors.isEmpty());
+    QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{".config"});
+    QCOMPARE(QDir(working.filePath(".config"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"kvPhone.ini"});
+    QVERIFY(readAll(working.filePath(".config/kvPhone.ini")).contains("Item0=stored\n"));
+    QCOMPARE(stderrText.count("telvarix: нет папки для настроек"), std::size_t(1));
+    QCOMPARE(stderrText.count("только в памяти до выхода из программы.\n"), std::size_t(1));
 }
 
 QTEST_GUILESS_MAIN(FormStorageTest)
