@@ -329,8 +329,9 @@ private slots:
             const int height =
                 c.rowHeight ? c.rowHeight : tree->visualRect(tree->model()->index(0, 0)).height();
             QVERIFY2(height > tab.page.height(), c.what);
-            // Rows this many apart are as many pixels apart as an int holds;
-            // the tree reaches twice as far and a little more.
+            // Rows `reach` apart lie at most as many pixels apart as an int
+            // holds, rows one more apart further; the tree reaches twice as
+            // far and a little more.
             const int reach = INT_MAX / height;
             const int last = 2 * reach + 2;
             tree->showTree(flat(last + 1));
