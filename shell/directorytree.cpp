@@ -12,6 +12,17 @@ namespace {
 
 constexpr int kIndent = 19;
 
+// How far off the screen a row's place is told, in pixels. A row further off
+// is drawn nowhere, and within this bound every sum the base view makes of a
+// place or the offset and a point on screen stays within an int.
+constexpr qint64 kFarPixels = qint64(1) << 30;
+
+// Division by a positive number rounding down, for the rows above the top
+// as well.
+qint64 floorDiv(qint64 a, qint64 b) {
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
 // Hot tracking as the desktop's trees show it: the node under the mouse in
 // the link colour, underlined.
 class HotTrackDelegate : public QStyledItemDelegate {
@@ -31,8 +42,9 @@ protected:
 
 } // namespace
 
-DirectoryTree::DirectoryTree(QWidget* parent)
-    : QAbstractItemView(parent), model_(new ViewTreeModel(this)) {
+DirectoryTree::DirectoryTree(QWidget* parent) : QAbstractItemView(parent) {
+    // Made once the members are: its coming is an event to the tree.
+    model_ = new ViewTreeModel(this);
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMouseTracking(true);
@@ -59,6 +71,7 @@ DirectoryTree::DirectoryTree(QWidget* parent)
 
 void DirectoryTree::showTree(core::ViewTree tree) {
     hoverRow_ = -1;
+    moves_.clear();
     model_->setTree(std::move(tree));
     measureRows();
     verticalScrollBar()->setValue(0);
@@ -66,6 +79,33 @@ void DirectoryTree::showTree(core::ViewTree tree) {
 
 bool DirectoryTree::isExpanded(const QModelIndex& index) const {
     return model_->node(index) && model_->isExpanded(index.row());
+}
+
+void DirectoryTree::setCurrentIndex(const QModelIndex& index) {
+    ++handling_;
+    QAbstractItemView::setCurrentIndex(index);
+    endHandling();
+}
+
+void DirectoryTree::keyboardSearch(const QString& search) {
+    ++handling_;
+    QAbstractItemView::keyboardSearch(search);
+    endHandling();
+}
+
+bool DirectoryTree::event(QEvent* event) {
+    // The one event the tree does not outlive.
+    if (event->type() == QEvent::DeferredDelete)
+        return QAbstractItemView::event(event);
+    ++handling_;
+    const bool handled = QAbstractItemView::event(event);
+    endHandling();
+    return handled;
+}
+
+void DirectoryTree::endHandling() {
+    if (--handling_ == 0)
+        settleMoves();
 }
 
 void DirectoryTree::measureRows() {
@@ -82,6 +122,10 @@ void DirectoryTree::measureRows() {
 
 int DirectoryTree::topRow() const {
     return verticalScrollBar()->value();
+}
+
+qint64 DirectoryTree::rowAt(int y) const {
+    return topRow() + floorDiv(y, rowHeight());
 }
 
 int DirectoryTree::rowsOnScreen() const {
@@ -115,7 +159,10 @@ void DirectoryTree::changeEvent(QEvent* event) {
 }
 
 QRect DirectoryTree::rowRect(int row) const {
-    return QRect(0, (row - topRow()) * rowHeight(), viewport()->width(), rowHeight());
+    const qint64 top = (qint64(row) - topRow()) * rowHeight();
+    const qint64 from = std::clamp(top, -kFarPixels, kFarPixels);
+    const qint64 to = std::clamp(top + rowHeight(), -kFarPixels, kFarPixels);
+    return QRect(0, int(from), viewport()->width(), int(std::max<qint64>(1, to - from)));
 }
 
 QRect DirectoryTree::visualRect(const QModelIndex& index) const {
@@ -128,7 +175,8 @@ QModelIndex DirectoryTree::indexAt(const QPoint& point) const {
     // Anywhere across the row, its lines and indent too, is the row.
     if (point.y() < 0 || point.x() < 0 || point.x() >= viewport()->width())
         return {};
-    return model_->index(topRow() + point.y() / rowHeight());
+    const qint64 row = rowAt(point.y());
+    return row < model_->rowCount() ? model_->index(int(row)) : QModelIndex();
 }
 
 void DirectoryTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -162,7 +210,11 @@ int DirectoryTree::horizontalOffset() const {
 }
 
 int DirectoryTree::verticalOffset() const {
-    return topRow() * rowHeight();
+    // The pixels above the top row, up to kFarPixels. Past that the offset
+    // stops growing: the base uses it to follow a point pressed across a
+    // scroll, for dragging out a selection of several rows, which a tree of
+    // single selection never does.
+    return int(std::min(qint64(topRow()) * rowHeight(), kFarPixels));
 }
 
 bool DirectoryTree::isIndexHidden(const QModelIndex&) const {
@@ -171,14 +223,14 @@ bool DirectoryTree::isIndexHidden(const QModelIndex&) const {
 
 void DirectoryTree::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
     const QRect area = rect.normalized();
-    const int rows = model_->rowCount();
-    const int first = std::max(0, topRow() + area.top() / rowHeight());
-    const int last = std::min(rows - 1, topRow() + area.bottom() / rowHeight());
+    const qint64 first = std::max<qint64>(0, rowAt(area.top()));
+    const qint64 last = std::min<qint64>(model_->rowCount() - 1, rowAt(area.bottom()));
     if (first > last || area.right() < 0 || area.left() >= viewport()->width()) {
         selectionModel()->select(QItemSelection(), command);
         return;
     }
-    selectionModel()->select(QItemSelection(model_->index(first), model_->index(last)), command);
+    selectionModel()->select(QItemSelection(model_->index(int(first)), model_->index(int(last))),
+                             command);
 }
 
 QRegion DirectoryTree::visualRegionForSelection(const QItemSelection& selection) const {
@@ -195,16 +247,36 @@ QRegion DirectoryTree::visualRegionForSelection(const QItemSelection& selection)
 
 void DirectoryTree::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QAbstractItemView::currentChanged(current, previous);
-    // The branch left behind closes unless the new node lies in it; the rows
-    // move, so the new node is followed by a persistent index.
-    const QPersistentModelIndex now(current);
-    if (model_->node(previous) && previous != current &&
-        !(model_->node(current) && model_->isAncestor(previous.row(), current.row())))
-        model_->collapse(previous.row());
-    if (model_->node(now)) {
-        model_->expand(now.row());
-        scrollTo(now);
+    // The branches open and close once the change is complete, not here:
+    // the callers up the stack (the type-ahead, a mouse press, the selection
+    // model) still hold rows as they were before it. A change made outside
+    // the tree's own handlers is settled from the event loop.
+    moves_.push_back({previous, current});
+    if (handling_ == 0 && !settling_)
+        QMetaObject::invokeMethod(this, &DirectoryTree::settleMoves, Qt::QueuedConnection);
+}
+
+void DirectoryTree::settleMoves() {
+    if (settling_ || moves_.empty())
+        return;
+    settling_ = true;
+    auto liesIn = [this](const QModelIndex& node, const QModelIndex& branch) {
+        return model_->node(node) && model_->isAncestor(branch.row(), node.row());
+    };
+    // Closing and opening may make moves of their own; they join the end.
+    for (std::size_t i = 0; i < moves_.size(); ++i) {
+        const CurrentMove move = moves_[i];
+        // The branch left closes unless the node it moved to lies in it, or
+        // the node current now (a later move's) does.
+        const QPersistentModelIndex current = currentIndex();
+        if (model_->node(move.from) && !liesIn(move.to, move.from) && !liesIn(current, move.from))
+            model_->collapse(move.from.row());
+        if (model_->node(move.to))
+            model_->expand(move.to.row());
     }
+    moves_.clear();
+    settling_ = false;
+    scrollTo(currentIndex());
 }
 
 QModelIndex DirectoryTree::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
@@ -215,18 +287,20 @@ QModelIndex DirectoryTree::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     if (!model_->node(current))
         return model_->index(0);
     const int row = current.row();
-    auto rowIndex = [&](int r) { return model_->index(std::clamp(r, 0, rows - 1)); };
+    auto rowIndex = [&](qint64 r) {
+        return model_->index(int(std::clamp<qint64>(r, 0, rows - 1)));
+    };
     switch (cursorAction) {
     case MoveUp:
     case MovePrevious:
-        return rowIndex(row - 1);
+        return rowIndex(qint64(row) - 1);
     case MoveDown:
     case MoveNext:
-        return rowIndex(row + 1);
+        return rowIndex(qint64(row) + 1);
     case MovePageUp:
-        return rowIndex(row - rowsOnScreen());
+        return rowIndex(qint64(row) - rowsOnScreen());
     case MovePageDown:
-        return rowIndex(row + rowsOnScreen());
+        return rowIndex(qint64(row) + rowsOnScreen());
     case MoveHome:
         return rowIndex(0);
     case MoveEnd:
@@ -277,6 +351,8 @@ void DirectoryTree::mouseDoubleClickEvent(QMouseEvent* event) {
     // A double click opens or closes the node's branch.
     const QPersistentModelIndex pressed = indexAt(event->position().toPoint());
     QAbstractItemView::mouseDoubleClickEvent(event);
+    // A press the base made of it opens its node first, as a press does.
+    settleMoves();
     if (!model_->node(pressed) || pressed != currentIndex() ||
         !model_->hasChildNodes(pressed.row()))
         return;
@@ -301,7 +377,10 @@ bool DirectoryTree::viewportEvent(QEvent* event) {
     default:
         break;
     }
-    return QAbstractItemView::viewportEvent(event);
+    ++handling_;
+    const bool handled = QAbstractItemView::viewportEvent(event);
+    endHandling();
+    return handled;
 }
 
 void DirectoryTree::setHoverRow(int row) {
@@ -317,9 +396,9 @@ void DirectoryTree::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     QStyleOptionViewItem base;
     initViewItemOption(&base);
-    const int top = topRow();
-    const int first = top + std::max(0, event->rect().top()) / rowHeight();
-    const int last = std::min(model_->rowCount() - 1, top + event->rect().bottom() / rowHeight());
+    const int rows = model_->rowCount();
+    const int first = int(std::min<qint64>(rows, rowAt(std::max(0, event->rect().top()))));
+    const int last = int(std::min<qint64>(rows - 1, rowAt(event->rect().bottom())));
     const QModelIndex current = currentIndex();
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = model_->index(row);

@@ -7,9 +7,14 @@
 //
 // The view shows the flat rows of a ViewTreeModel, each row indented by its
 // node's level, and paints only the rows on screen: the cost of showing a
-// tree does not grow with the nodes scrolled out of sight.
+// tree does not grow with the nodes scrolled out of sight. It scrolls by
+// rows, so the scroll bar counts rows, not pixels, and a row's place in
+// pixels is worked out in 64 bits: a long tree at a large font is more
+// pixels high than an int holds.
 
 #include <QAbstractItemView>
+#include <QPersistentModelIndex>
+#include <vector>
 
 class ViewTreeModel;
 
@@ -29,6 +34,12 @@ public:
 
     bool isExpanded(const QModelIndex& index) const;
 
+    // Makes a node current from code: as with a click, its branch opens and
+    // the one left closes before this returns. (The base's slot, called
+    // through a base pointer, leaves that to the event loop.)
+    void setCurrentIndex(const QModelIndex& index);
+    void keyboardSearch(const QString& search) override;
+
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
@@ -36,6 +47,7 @@ public:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool event(QEvent* event) override;
     int horizontalOffset() const override;
     int verticalOffset() const override;
     bool isIndexHidden(const QModelIndex& index) const override;
@@ -51,9 +63,18 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // A change of the current node whose branches are yet to open and close.
+    struct CurrentMove {
+        QPersistentModelIndex from, to;
+    };
     int rowHeight() const { return rowHeight_; }
     int topRow() const;
-    // The whole width of a row, its indent too, where it lies on screen.
+    // The row at a height of the viewport (above the top row for a negative
+    // one), whether or not the tree has it.
+    qint64 rowAt(int y) const;
+    // The whole width of a row, its indent too, where it lies on screen. A
+    // row far off the screen is placed no further off than kFarPixels
+    // (directorytree.cpp), on its own side.
     QRect rowRect(int row) const;
     // The rows that fit on screen whole; at least one.
     int rowsOnScreen() const;
@@ -61,8 +82,18 @@ private:
     void setHoverRow(int row);
     void drawBranches(QPainter* painter, const QRect& rect, int row) const;
     void rowsChanged();
+    // Ends one of the tree's handlers (each counts itself in handling_);
+    // the moves made are settled when the outermost one ends, its callers
+    // done with the rows they held.
+    void endHandling();
+    // Closes the branches left and opens the nodes made current, in the
+    // order the moves came, and brings the current node into view.
+    void settleMoves();
 
-    ViewTreeModel* model_;
+    ViewTreeModel* model_ = nullptr;
     int rowHeight_ = 1;
     int hoverRow_ = -1;
+    std::vector<CurrentMove> moves_;
+    int handling_ = 0;
+    bool settling_ = false;
 };

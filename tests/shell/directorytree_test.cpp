@@ -1,6 +1,9 @@
 // What the directory tree draws: the lines between the levels, the
 // selection's colour and the node under the mouse, read from the pixels of
-// the view's own picture.
+// the view's own picture; how its branches open and close as the current
+// node moves; and where its rows lie when the rows above or below are far
+// more pixels high than an int holds. ctest runs it with Qt's warnings
+// fatal, and each case fails on a warning as well.
 
 #include "core/viewtree.h"
 #include "shell/directorytree.h"
@@ -8,11 +11,54 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <algorithm>
+#include <climits>
+#include <functional>
+#include <memory>
 #include <string>
+
+namespace {
+
+// Rows of one height whatever their text: heights no font gives.
+class FixedHeightRows : public QStyledItemDelegate {
+public:
+    FixedHeightRows(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
+
+// The tree with the offset the base view adds to the points it keeps.
+class OffsetTree : public DirectoryTree {
+public:
+    using DirectoryTree::verticalOffset;
+};
+
+// A tab as the window has it: a search box above the tree, the focus in the
+// box, so that the tree is reached with Tab.
+struct TabPage {
+    QWidget page;
+    QLineEdit* search = new QLineEdit(&page);
+    OffsetTree* tree = new OffsetTree;
+
+    TabPage() {
+        tree->setParent(&page);
+        page.resize(300, 230);
+        search->setGeometry(0, 0, 300, 30);
+        tree->setGeometry(0, 30, 300, 200);
+    }
+};
+
+} // namespace
 
 class DirectoryTreeTest : public QObject {
     Q_OBJECT
@@ -60,7 +106,63 @@ class DirectoryTreeTest : public QObject {
         return false;
     }
 
+    // Shows the page with the focus in its search box and tabs into the
+    // tree as a person would; null when the focus went elsewhere.
+    static QWidget* tabIntoTree(TabPage& tab) {
+        tab.page.show();
+        tab.search->setFocus();
+        if (!QTest::qWaitForWindowActive(&tab.page) || QApplication::focusWidget() != tab.search)
+            return nullptr;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == tab.tree ? tab.tree : nullptr;
+    }
+
+    // The rows on show, top to bottom, each indented by its node's level.
+    static QStringList shown(const DirectoryTree* tree) {
+        const ViewTreeModel* m = tree->viewModel();
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << QString(qsizetype(m->depth(r)) * 2, ' ') + m->index(r).data().toString();
+        return out;
+    }
+
+    static QModelIndex rowOf(const DirectoryTree* tree, const QString& text) {
+        const ViewTreeModel* m = tree->viewModel();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r).data().toString() == text)
+                return m->index(r);
+        return {};
+    }
+
+    // Top-level nodes and no more, "r0" to the last.
+    static core::ViewTree flat(int rows) {
+        core::ViewTree tree(1);
+        tree.reserve(0, std::size_t(rows));
+        for (int i = 0; i < rows; ++i)
+            tree.addNode(0, "r" + std::to_string(i), 0, 1);
+        return tree;
+    }
+
+    // The share of the picture's pixels that are the colour give or take
+    // the tolerance in each channel.
+    static double share(const QImage& image, const QColor& colour, int tolerance) {
+        qsizetype near = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                near += std::abs(p.red() - colour.red()) <= tolerance &&
+                        std::abs(p.green() - colour.green()) <= tolerance &&
+                        std::abs(p.blue() - colour.blue()) <= tolerance;
+            }
+        return double(near) / double(image.width() * image.height());
+    }
+
 private slots:
+    void init() {
+        // A model changed under its view's feet says so in a warning alone.
+        QTest::failOnWarning(QRegularExpression(".*"));
+    }
+
     void linesJoinEachNodeToItsParent() {
         auto tree = open();
         const QImage image = picture(tree.get());
@@ -136,6 +238,131 @@ private slots:
             (model->*s.change)(0);
             QVERIFY2(model->rowCount() == s.rows, s.what);
             QVERIFY2(bar->maximum() == std::max(0, s.rows - page), s.what);
+        }
+    }
+
+    void currentMovesOpenAndCloseBranchesOnceTheyAreDone() {
+        // Alpha holds more children than the page has room for, so that the
+        // nodes below it lie far down while it is open.
+        core::ViewTree groups(2);
+        groups.addNode(0, "Alpha", 0, 1);
+        for (int i = 0; i < 100; ++i)
+            groups.addNode(1, "a" + std::to_string(i), 0, 1);
+        groups.addNode(0, "Beta", 0, 1);
+        for (int i = 0; i < 3; ++i)
+            groups.addNode(1, "b" + std::to_string(i), 0, 1);
+        groups.addNode(0, "Gamma", 0, 1);
+        for (int i = 0; i < 2; ++i)
+            groups.addNode(1, "g" + std::to_string(i), 0, 1);
+        TabPage tab;
+        DirectoryTree* tree = tab.tree;
+        tree->showTree(std::move(groups));
+        QStringList alphaOpen{"Alpha"};
+        for (int i = 0; i < 100; ++i)
+            alphaOpen << "  a" + QString::number(i);
+        alphaOpen << "Beta"
+                  << "Gamma";
+        const QStringList betaOpen{"Alpha", "Beta", "  b0", "  b1", "  b2", "Gamma"};
+        const QStringList gammaOpen{"Alpha", "Beta", "Gamma", "  g0", "  g1"};
+        QWidget* focus = tabIntoTree(tab);
+        QVERIFY(focus);
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            const char* current;
+            bool selected; // the focus alone makes a node current, not selected
+            QStringList shown;
+        };
+        auto key = [&](Qt::Key k) { return [&focus, k] { QTest::keyClick(focus, k); }; };
+        auto click = [&](const char* text) {
+            return [tree, text] {
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                                  tree->visualRect(rowOf(tree, text)).center());
+            };
+        };
+        const Step steps[] = {
+            {"tabbed in: the first node is current and open", [] {}, "Alpha", false, alphaOpen},
+            {"a letter typed jumps past the open branch, which closes",
+             [&] { QTest::keyClicks(focus, "b"); }, "Beta", true, betaOpen},
+            {"Home: the branch the jump opened closes", key(Qt::Key_Home), "Alpha", true,
+             alphaOpen},
+            {"End", key(Qt::Key_End), "Gamma", true, gammaOpen},
+            {"a click above", click("Beta"), "Beta", true, betaOpen},
+            {"a click below the open branch takes the node clicked", click("Gamma"), "Gamma", true,
+             gammaOpen},
+        };
+        for (const Step& s : steps) {
+            s.act();
+            QVERIFY2(tree->currentIndex().data().toString() == s.current,
+                     qPrintable(QString(s.what) + ": " + tree->currentIndex().data().toString()));
+            QVERIFY2(shown(tree) == s.shown, s.what);
+            const QModelIndexList selected = tree->selectionModel()->selectedIndexes();
+            QVERIFY2(selected ==
+                         (s.selected ? QModelIndexList{tree->currentIndex()} : QModelIndexList{}),
+                     s.what);
+            QVERIFY2(tree->visualRect(tree->currentIndex()).intersects(tree->viewport()->rect()),
+                     s.what);
+        }
+    }
+
+    void rowsStayOnTheirSideOfTheScreenHoweverFarOff() {
+        struct Case {
+            const char* what;
+            int fontPixels; // 0: the usual font
+            int rowHeight;  // 0: the font's
+        } cases[] = {
+            {"a large font", 4000, 0},
+            {"rows a million pixels high", 0, 1 << 20},
+            {"rows as high as an int holds", 0, INT_MAX},
+        };
+        for (const Case& c : cases) {
+            TabPage tab;
+            OffsetTree* tree = tab.tree;
+            if (c.fontPixels) {
+                QFont font = tree->font();
+                font.setPixelSize(c.fontPixels);
+                tree->setFont(font);
+            }
+            if (c.rowHeight)
+                tree->setItemDelegate(new FixedHeightRows(c.rowHeight, tree));
+            tree->showTree(flat(1));
+            const int height =
+                c.rowHeight ? c.rowHeight : tree->visualRect(tree->model()->index(0, 0)).height();
+            QVERIFY2(height > tab.page.height(), c.what);
+            // Rows `reach` apart lie at most as many pixels apart as an int
+            // holds, rows one more apart further; the tree reaches twice as
+            // far and a little more.
+            const int reach = INT_MAX / height;
+            const int last = 2 * reach + 2;
+            tree->showTree(flat(last + 1));
+            QWidget* focus = tabIntoTree(tab);
+            QVERIFY2(focus, c.what);
+            const int screen = tree->viewport()->height();
+            auto rect = [&](int row) { return tree->visualRect(tree->model()->index(row, 0)); };
+            auto below = [&](int row) { return rect(row).top() >= screen; };
+            auto above = [&](int row) { return rect(row).bottom() < 0; };
+            // At the top.
+            QVERIFY2(rect(0).top() == 0 && tree->verticalOffset() == 0, c.what);
+            for (int row : {reach, reach + 1, last})
+                QVERIFY2(below(row), qPrintable(QString("%1: row %2").arg(c.what).arg(row)));
+            // At the end: the last row is on screen and the others above it.
+            QTest::keyClick(focus, Qt::Key_End);
+            QVERIFY2(tree->currentIndex().row() == last, c.what);
+            QVERIFY2(rect(last).top() == 0, c.what);
+            for (int row : {last - reach, last - reach - 1, 0})
+                QVERIFY2(above(row), qPrintable(QString("%1: row %2").arg(c.what).arg(row)));
+            QVERIFY2(tree->verticalOffset() > 0, c.what);
+            // What is on screen is the last row, and a click there takes it.
+            const QPoint middle = tree->viewport()->rect().center();
+            QVERIFY2(tree->indexAt(middle).row() == last, c.what);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, middle);
+            QVERIFY2(tree->currentIndex().row() == last, c.what);
+            QVERIFY2(tree->selectionModel()->isSelected(tree->currentIndex()), c.what);
+            // The row on screen is drawn selected: most of the picture is
+            // the selection's colour, which the style shades.
+            const QImage image = picture(tree);
+            const QColor highlight = tree->palette().color(QPalette::Active, QPalette::Highlight);
+            QVERIFY2(share(image, highlight, 24) > 0.5, c.what);
         }
     }
 };
