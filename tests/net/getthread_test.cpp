@@ -375,6 +375,56 @@ TEST_F(Run, SeveralRunsAtOnceEachAsk) {
     runs.stopAll();
 }
 
+// A server that accepts and then stalls, in each way: the run gives up by
+// the limits of its setup, by itself, without a stop. The messages step's
+// stalls end the run before the version is asked; a stalled version gives
+// no offer. Each limit here is the one that ends the run: the other is far
+// beyond the wait of finishesPromptly.
+TEST_F(Run, StallingServerEndsTheRun) {
+    const net::FetchLimits quiet{60s, 500ms}; // falls silent
+    const net::FetchLimits slow{500ms, 60s};  // a byte now and then
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    const std::string dribble(1000, 'x');
+    struct Case {
+        std::string name;
+        Reply infa, version;
+        net::FetchLimits limits;
+        std::size_t requests, loads;
+    } cases[] = {
+        {"accepted, never answered", nettest::silence(), answer("200 OK", "2.3"), quiet, 1, 0},
+        {"silent within the head", raw(ok + "Content-Le"), answer("200 OK", "2.3"), quiet, 1, 0},
+        {"the head a byte at a time", nettest::trickled(ok + "X-Slow: ", dribble, 20ms),
+         answer("200 OK", "2.3"), slow, 1, 0},
+        {"the body a byte at a time",
+         nettest::trickled(ok + "Content-Length: 100000\r\n\r\n", dribble, 20ms),
+         answer("200 OK", "2.3"), slow, 1, 0},
+        {"trailer lines a byte at a time",
+         nettest::trickled(ok + "Transfer-Encoding: chunked\r\n\r\n1\r\na\r\n0\r\n",
+                           "X-Trailer: " + dribble, 20ms),
+         answer("200 OK", "2.3"), slow, 1, 0},
+        // A kept connection that falls silent may have been dropped on the
+        // way without a word: the request goes once more on a new one.
+        {"the version never answered", answer("200 OK", kMessages), nettest::silence(), quiet, 3,
+         1},
+        {"the version a byte at a time", answer("200 OK", kMessages),
+         nettest::trickled(ok + "Content-Length: 2000\r\n\r\n2.3", dribble, 20ms), slow, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptServer server;
+        server.serve("/phone/infa.txt", c.infa);
+        server.serve("/phone/version.txt", c.version);
+        RecordingHost host;
+        net::TGetThread run(host, {platform::DataFolder(dataDir_), server.hostPort(),
+                                   std::make_shared<PlantedRegistry>(PlantedRegistry()), c.limits});
+        nettest::finishesPromptly([&] { run.wait(); }, c.name.c_str());
+        EXPECT_TRUE(run.finished());
+        EXPECT_EQ(server.requests().size(), c.requests);
+        EXPECT_EQ(host.loads.size(), c.loads);
+        EXPECT_TRUE(host.offers.empty());
+    }
+}
+
 // The window's side of the message list: each run's lines go to LoadPromo
 // of the one list that the strip's timer reads.
 class ListHost : public RecordingHost {
