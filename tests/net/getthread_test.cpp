@@ -331,18 +331,17 @@ TEST_F(Run, InstalledCopyWritesTheMessagesToTheUsersFolder) {
     EXPECT_EQ(host_.loads.size(), 1u);
 }
 
-// Quitting: the window stops every run and waits; that must end at once
-// however the runs hang, and no run may touch the window afterwards.
+// Quitting: the window stops the run and waits; that must end at once
+// however the run hangs, and no run may touch the window afterwards.
 TEST_F(Run, QuitWhileTheServerNeverAnswers) {
-    server_.serve("/phone/infa.txt", {{}, false, true});
+    server_.serve("/phone/infa.txt", nettest::silence());
     net::RunRegistry runs(host_);
     ASSERT_TRUE(runs.start(setup()));
-    ASSERT_TRUE(runs.start(setup()));
-    ASSERT_TRUE(server_.waitForRequests(2, 10s));
-    EXPECT_EQ(runs.running(), 2u);
+    ASSERT_TRUE(server_.waitForRequests(1, 10s));
+    EXPECT_TRUE(runs.underWay());
     host_.close();
     nettest::finishesPromptly([&] { runs.stopAll(); }, "stopping the runs");
-    EXPECT_EQ(runs.running(), 0u);
+    EXPECT_FALSE(runs.underWay());
     EXPECT_EQ(host_.callsAfterClose(), 0);
     EXPECT_FALSE(runs.start(setup()));
 }
@@ -359,20 +358,31 @@ TEST_F(Run, QuitWhileTheOfferIsOpen) {
     EXPECT_EQ(host_.callsAfterClose(), 0);
 }
 
-TEST_F(Run, SeveralRunsAtOnceEachAsk) {
+// While a run is under way (here its offer is still open) no start starts
+// another, so a server that never finishes holds one run, not one per
+// activation; once the run has ended, the next start runs again.
+TEST_F(Run, OneRunAtATime) {
     server_.serve("/phone/infa.txt", answer("200 OK", kMessages));
     server_.serve("/phone/version.txt", answer("200 OK", "2.3"));
     host_.answer = std::nullopt;
     net::RunRegistry runs(host_);
+    ASSERT_TRUE(runs.start(setup()));
+    ASSERT_TRUE(host_.waitFor([](auto& h) { return h.offers.size() == 1; }, 10s));
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(runs.start(setup()));
-    ASSERT_TRUE(host_.waitFor([](auto& h) { return h.offers.size() == 3; }, 10s));
-    EXPECT_EQ(host_.loads.size(), 3u);
-    EXPECT_EQ(server_.connections(), 3);
-    EXPECT_EQ(localBytes(),
-              "Caption one\r\nText one\r\nhttp://one/\r\nCaption two\r\nText two\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
-    runs.stopAll();
+        EXPECT_FALSE(runs.start(setup()));
+    EXPECT_TRUE(runs.underWay());
+    host_.answerOpenOffers(false);
+    nettest::finishesPromptly([&] { runs.wait(); }, "the answered run");
+    EXPECT_FALSE(runs.underWay());
+    EXPECT_EQ(server_.connections(), 1);
+    EXPECT_EQ(server_.requests().size(), 2u);
+
+    host_.answer = false;
+    ASSERT_TRUE(runs.start(setup()));
+    nettest::finishesPromptly([&] { runs.wait(); }, "the next run");
+    EXPECT_EQ(host_.offers.size(), 2u);
+    EXPECT_EQ(host_.loads.size(), 2u);
+    EXPECT_EQ(server_.requests().size(), 4u);
 }
 
 // A server that accepts and then stalls, in each way: the run gives up by
@@ -468,11 +478,12 @@ TEST_F(Run, SeveralRunsWhileTheTimerPicks) {
         } while (!done);
     });
     {
-        net::RunRegistry runs(host);
+        // Runs side by side, as a window could never start them: the list
+        // is replaced from more than one thread at once.
+        std::vector<std::unique_ptr<net::TGetThread>> runs;
         for (int i = 0; i < 4; ++i)
-            ASSERT_TRUE(runs.start(setup()));
+            runs.push_back(std::make_unique<net::TGetThread>(host, setup()));
         EXPECT_TRUE(host.waitFor([](auto& h) { return h.loads.size() == 4; }, 10s));
-        runs.stopAll();
     }
     done = true;
     timer.join();
