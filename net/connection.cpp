@@ -2,7 +2,9 @@
 
 #include "netfailure.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -60,7 +62,8 @@ void waitFor(int fd, short events, const StopSignal& stop,
             std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             throw NetFailure("timed out");
-        int r = poll(fds, 2, static_cast<int>(left.count()));
+        // Limits set past what poll takes at once are waited for in turns.
+        int r = poll(fds, 2, static_cast<int>(std::min<std::int64_t>(left.count(), INT_MAX)));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)

@@ -12,8 +12,8 @@
 namespace net {
 
 struct FetchLimits {
-    // One fetch as a whole, its redirects included: far beyond what two
-    // small files need on any line.
+    // One fetch as a whole, its redirects included: far beyond what a small
+    // file needs over the slowest line.
     std::chrono::milliseconds whole = std::chrono::seconds(60);
     // Any one wait for the peer: the name lookup, the connection, room to
     // send, the next bytes of the answer.
