@@ -480,9 +480,9 @@ TEST_F(Run, SeveralRunsWhileTheTimerPicks) {
     {
         // Runs side by side, as a window could never start them: the list
         // is replaced from more than one thread at once.
-        std::vector<std::unique_ptr<net::TGetThread>> runs;
-        for (int i = 0; i < 4; ++i)
-            runs.push_back(std::make_unique<net::TGetThread>(host, setup()));
+        std::unique_ptr<net::TGetThread> runs[4];
+        for (auto& run : runs)
+            run = std::make_unique<net::TGetThread>(host, setup());
         EXPECT_TRUE(host.waitFor([](auto& h) { return h.loads.size() == 4; }, 10s));
     }
     done = true;
