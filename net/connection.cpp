@@ -2,7 +2,9 @@
 
 #include "netfailure.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -24,8 +26,8 @@ struct AddrInfoFree {
 using AddrList = std::unique_ptr<addrinfo, AddrInfoFree>;
 
 // A name lookup on a helper thread of its own: getaddrinfo cannot be
-// interrupted, so a run told to stop walks away and the helper frees the
-// lookup whenever the system answers.
+// interrupted, so a run told to stop, or out of time, walks away and the
+// helper frees the lookup whenever the system answers.
 struct Lookup {
     int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     std::mutex mutex;
@@ -49,21 +51,19 @@ addrinfo streamHints(int flags) {
 }
 
 // Waits until the descriptor has one of the events, the run is told to stop
-// (an error), or the deadline, when there is one, passes (an error).
-void waitFor(int fd, short events, const StopSignal& stop, Deadline deadline) {
+// (an error), or the end passes (an error).
+void waitFor(int fd, short events, const StopSignal& stop,
+             std::chrono::steady_clock::time_point end) {
     pollfd fds[2] = {{fd, events, 0}, {stop.fd(), POLLIN, 0}};
     for (;;) {
         if (stop.requested())
             throw NetFailure("stopped");
-        int timeout = -1;
-        if (deadline) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                *deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                throw NetFailure("timed out");
-            timeout = static_cast<int>(left.count());
-        }
-        int r = poll(fds, 2, timeout);
+        auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw NetFailure("timed out");
+        // Limits set past what poll takes at once are waited for in turns.
+        int r = poll(fds, 2, static_cast<int>(std::min<std::int64_t>(left.count(), INT_MAX)));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
@@ -75,11 +75,8 @@ void waitFor(int fd, short events, const StopSignal& stop, Deadline deadline) {
     }
 }
 
-void waitReadable(int fd, const StopSignal& stop) {
-    waitFor(fd, POLLIN, stop, {});
-}
-
-AddrList resolve(const std::string& host, int port, const StopSignal& stop) {
+AddrList resolve(const std::string& host, int port, const StopSignal& stop,
+                 const FetchTimer& timer) {
     std::string service = std::to_string(port);
     addrinfo* list = nullptr;
     // An address written as numbers needs no lookup and no helper.
@@ -100,7 +97,8 @@ AddrList resolve(const std::string& host, int port, const StopSignal& stop) {
         std::uint64_t one = 1;
         [[maybe_unused]] auto written = write(lookup->fd, &one, sizeof one);
     }).detach();
-    waitReadable(lookup->fd, stop);
+    // A lookup that takes too long is left to the helper, as on a stop.
+    waitFor(lookup->fd, POLLIN, stop, timer.waitEnd());
     std::lock_guard lock(lookup->mutex);
     if (lookup->error != 0)
         throw NetFailure("cannot resolve " + host + ": " + gai_strerror(lookup->error));
@@ -109,11 +107,12 @@ AddrList resolve(const std::string& host, int port, const StopSignal& stop) {
 
 } // namespace
 
-Connection::Connection(const std::string& host, int port, const StopSignal& stop)
-    : host_(host), port_(port), stop_(stop) {
+Connection::Connection(const std::string& host, int port, const StopSignal& stop,
+                       const FetchTimer& timer)
+    : host_(host), port_(port), stop_(stop), timer_(timer) {
     if (port < 1 || port > 65535)
         throw NetFailure("no such port: " + std::to_string(port));
-    AddrList list = resolve(host, port, stop);
+    AddrList list = resolve(host, port, stop, timer);
     int lastError = 0;
     for (addrinfo* a = list.get(); a; a = a->ai_next) {
         fd_ = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
@@ -125,7 +124,8 @@ Connection::Connection(const std::string& host, int port, const StopSignal& stop
             return;
         lastError = errno;
         if (errno == EINPROGRESS) {
-            // A stop while connecting closes the socket as the failure unwinds.
+            // A stop or the timer's end while connecting closes the socket as
+            // the failure unwinds.
             try {
                 wait(POLLOUT, std::nullopt);
             } catch (...) {
@@ -149,7 +149,7 @@ Connection::~Connection() {
 }
 
 void Connection::wait(short events, Deadline deadline) {
-    waitFor(fd_, events, stop_, deadline);
+    waitFor(fd_, events, stop_, timer_.waitEnd(deadline));
 }
 
 void Connection::send(const std::string& bytes) {

@@ -1,10 +1,11 @@
 #pragma once
 
 // One TCP connection of the HTTP client, with buffered reading. Every wait
-// polls the run's stop signal beside the socket; the program sets no time
-// limits of its own except where a caller gives a deadline.
+// polls the run's stop signal beside the socket, and ends by the client's
+// fetch timer: the lookup and the connecting as well as sending and reading.
 
 #include "bytesource.h"
+#include "fetchtimer.h"
 #include "stopsignal.h"
 #include "streamreader.h"
 
@@ -16,8 +17,10 @@ namespace net {
 class Connection : private ByteSource {
 public:
     // Resolves the host and connects to the first of its addresses that
-    // answers. Throws NetFailure when none does, or when a stop comes first.
-    Connection(const std::string& host, int port, const StopSignal& stop);
+    // answers. Throws NetFailure when none does, or when a stop or the
+    // timer's end comes first. The timer is the client's, restarted for each
+    // fetch that the connection serves.
+    Connection(const std::string& host, int port, const StopSignal& stop, const FetchTimer& timer);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -40,12 +43,14 @@ public:
 private:
     // The socket's bytes, for the reader.
     bool receive(std::string& buffer, Deadline deadline) override;
-    // Waits for the socket; throws on a stop or when the deadline passes.
+    // Waits for the socket; throws on a stop or when the deadline or the
+    // timer's end passes.
     void wait(short events, Deadline deadline);
 
     std::string host_;
     int port_;
     const StopSignal& stop_;
+    const FetchTimer& timer_;
     int fd_ = -1;
     StreamReader reader_{*this};
     bool peerClosed_ = false;

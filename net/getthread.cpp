@@ -60,7 +60,7 @@ void TGetThread::wait() {
 void TGetThread::Execute() {
     lowerPriority();
     try {
-        HttpClient FHttp(stop_);
+        HttpClient FHttp(stop_, setup_.limits);
         steps(FHttp);
     } catch (...) {
         // A background run fails silently: nothing is shown, logged or retried.

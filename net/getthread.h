@@ -5,8 +5,9 @@
 // messages file (saves it when the status is 200, then gives the lines to
 // LoadPromo), then the version file, and offers the download page when the
 // server's version is higher than ProgramVersion. Any failure ends the run
-// without a word. It reaches the main window only through its RunHost, and
-// not once it was told to stop.
+// without a word; so does a fetch that takes longer than the setup's limits.
+// It reaches the main window only through its RunHost, and not once it was
+// told to stop.
 
 #include "httpclient.h"
 #include "platform/datafolder.h"
@@ -30,6 +31,7 @@ struct RunSetup {
     platform::DataFolder data; // DataDir: where infa.txt is written
     std::string server;        // the maker's server, host or host:port
     std::shared_ptr<const platform::RegistryReader> registry; // where the proxy is read
+    FetchLimits limits{}; // how long each of the run's fetches may take
 };
 
 // DataDir with the maker's server of makerServer() and the user's registry.

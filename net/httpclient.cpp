@@ -16,7 +16,8 @@ bool isRedirect(int status, const std::string* location) {
 
 } // namespace
 
-HttpClient::HttpClient(std::shared_ptr<const StopSignal> stop) : stop_(std::move(stop)) {}
+HttpClient::HttpClient(std::shared_ptr<const StopSignal> stop, FetchLimits limits)
+    : stop_(std::move(stop)), timer_(limits) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -27,6 +28,7 @@ void HttpClient::setProxy(std::string host, int port) {
 
 std::string HttpClient::Get(const std::string& address, std::size_t bodyLimit) {
     status_ = -1;
+    timer_.restart();
     std::optional<Url> url = parseUrl(address);
     if (!url)
         throw NetFailure("not an address: " + address);
@@ -82,7 +84,7 @@ HttpResponse HttpClient::exchange(const Url& url) {
         try {
             if (!connection_)
                 connection_ =
-                    std::make_unique<Connection>(targetHost(url), targetPort(url), *stop_);
+                    std::make_unique<Connection>(targetHost(url), targetPort(url), *stop_, timer_);
             receivedBefore = connection_->received();
             connection_->send(requestBytes(url));
             HttpResponse response = readResponseHead(connection_->reader());

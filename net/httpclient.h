@@ -2,10 +2,12 @@
 
 // The HTTP/1.1 client of a background run: GET only, through the user's
 // proxy or straight, following redirects, keeping cookies and one open
-// connection for the client's life. Plain HTTP only.
+// connection for the client's life. Plain HTTP only. Each fetch ends within
+// the client's limits, however the peer behaves.
 
 #include "connection.h"
 #include "cookiejar.h"
+#include "fetchtimer.h"
 #include "httpresponse.h"
 #include "stopsignal.h"
 #include "url.h"
@@ -21,8 +23,9 @@ public:
     // The most requests one fetch makes: the first and up to 14 redirects.
     static constexpr int kMaxRequests = 15;
 
-    // Every wait of the client ends when the stop is requested.
-    explicit HttpClient(std::shared_ptr<const StopSignal> stop);
+    // Every wait of the client ends when the stop is requested, and a fetch
+    // fails once it takes longer than the limits allow.
+    explicit HttpClient(std::shared_ptr<const StopSignal> stop, FetchLimits limits = {});
     ~HttpClient();
 
     // An empty host: straight to the servers; the port then plays no part.
@@ -33,7 +36,8 @@ public:
     // received. No body of the fetch is taken past bodyLimit bytes: a final
     // one that is longer fails the fetch, a redirect's or failure's one is
     // dropped. Throws NetFailure on any failure: no connection, a broken,
-    // cut or over-long answer, a failure status, an https address, a stop.
+    // cut or over-long answer, a failure status, an https address, a stop,
+    // a peer that takes longer than the limits.
     std::string Get(const std::string& address, std::size_t bodyLimit = kMaxResponseBody);
     // The status code of the fetch's last response; -1 before any.
     int ResponseCode() const { return status_; }
@@ -57,6 +61,7 @@ private:
     void finish(const HttpResponse& response);
 
     std::shared_ptr<const StopSignal> stop_;
+    FetchTimer timer_; // before the connection, which waits by it
     std::string proxyHost_;
     int proxyPort_ = 0;
     std::string userAgent_;

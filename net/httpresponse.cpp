@@ -59,13 +59,17 @@ std::optional<std::size_t> chunkSize(std::string_view line) {
     return n;
 }
 
-// Reads one line of the head and takes its bytes, line end included, from
-// what the head may still hold.
+// Takes the bytes of a line of the head or the trailer, line end included,
+// from what it may still hold.
+void takeLine(const std::string& line, std::size_t& left, const char* what) {
+    if (line.size() >= left)
+        throw NetFailure(what);
+    left -= line.size() + 1;
+}
+
 std::string headLine(StreamReader& in, std::size_t& left) {
     std::string line = in.readLine();
-    if (line.size() >= left)
-        throw NetFailure("answer head too long");
-    left -= line.size() + 1;
+    takeLine(line, left, "answer head too long");
     return line;
 }
 
@@ -104,16 +108,21 @@ std::string readChunked(StreamReader& in, Deadline deadline, const StopSignal& s
         body += data;
         in.readLine(deadline);
     }
-    // Trailer lines up to the empty one; a server that closes instead ends them too.
+    // Trailer lines up to the empty one, no more of them than a head may
+    // hold; a server that closes instead ends them too.
+    std::size_t left = kMaxResponseHead;
     for (;;) {
+        std::string line;
         try {
-            if (in.readLine(deadline).empty())
-                return body;
+            line = in.readLine(deadline);
         } catch (const NetFailure&) {
             if (!in.ended() || stop.requested())
                 throw;
             return body;
         }
+        if (line.empty())
+            return body;
+        takeLine(line, left, "answer trailer too long");
     }
 }
 
@@ -139,8 +148,10 @@ bool HttpResponse::says(std::string_view name, std::string_view value) const {
 HttpResponse readResponseHead(StreamReader& in) {
     // Each line has its limit; the head as a whole has one too, or a peer that
     // sends header lines (or 100 answers, or empty lines) without end would
-    // have them all kept.
+    // have them all kept. Answers 100 have a count of their own, so that a
+    // flood of small ones ends long before the bytes would.
     std::size_t left = kMaxResponseHead;
+    int continues = 0;
     for (;;) {
         std::string line = headLine(in, left);
         // A stray line end left by an earlier answer stands before no status line.
@@ -152,6 +163,8 @@ HttpResponse readResponseHead(StreamReader& in) {
         readHeaders(in, response, left);
         if (response.status != 100)
             return response;
+        if (++continues > kMaxContinues)
+            throw NetFailure("too many answers 100");
     }
 }
 

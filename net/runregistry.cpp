@@ -1,6 +1,5 @@
 #include "runregistry.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace net {
@@ -13,11 +12,12 @@ RunRegistry::~RunRegistry() {
 
 bool RunRegistry::start(RunSetup setup) {
     std::lock_guard lock(mutex_);
-    if (stopped_)
+    if (stopped_ || (run_ && !run_->finished()))
         return false;
-    dropFinished();
+    // The run that ended gives its thread back first.
+    run_.reset();
     try {
-        runs_.push_back(std::make_unique<TGetThread>(host_, std::move(setup)));
+        run_ = std::make_unique<TGetThread>(host_, std::move(setup));
     } catch (const std::exception&) {
         return false;
     }
@@ -27,22 +27,18 @@ bool RunRegistry::start(RunSetup setup) {
 void RunRegistry::stopAll() {
     std::lock_guard lock(mutex_);
     stopped_ = true;
-    // All are told first, so that they wind down together.
-    for (auto& run : runs_)
-        run->requestStop();
-    for (auto& run : runs_)
-        run->wait();
-    runs_.clear();
+    run_.reset();
 }
 
-std::size_t RunRegistry::running() const {
+void RunRegistry::wait() {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(
-        runs_.begin(), runs_.end(), [](const auto& run) { return !run->finished(); }));
+    if (run_)
+        run_->wait();
 }
 
-void RunRegistry::dropFinished() {
-    std::erase_if(runs_, [](const auto& run) { return run->finished(); });
+bool RunRegistry::underWay() const {
+    std::lock_guard lock(mutex_);
+    return run_ && !run_->finished();
 }
 
 } // namespace net

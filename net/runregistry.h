@@ -1,45 +1,45 @@
 #pragma once
 
-// The background runs of the main window. The activation handler starts one
-// per activation, any number may be under way at once; at close the window
-// stops them all and waits, so no run touches the window after it is gone.
+// The background run of the main window. The activation handler starts one,
+// and none while one is under way: a server that never finishes its answer
+// then holds one thread and its descriptors, not one of each per
+// activation, until the run gives up by its limits. At close the window
+// stops the run and waits, so no run touches the window after it is gone.
 
 #include "getthread.h"
 #include "runhost.h"
 
-#include <cstddef>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace net {
 
 class RunRegistry {
 public:
     explicit RunRegistry(RunHost& host);
-    // Stops every run and waits for it.
+    // Stops the run and waits for it.
     ~RunRegistry();
     RunRegistry(const RunRegistry&) = delete;
     RunRegistry& operator=(const RunRegistry&) = delete;
 
-    // Starts one more run; false when the registry was stopped or the system
-    // gave no thread, and the run then does not happen.
+    // Starts a run; false when one is still under way, the registry was
+    // stopped or the system gave no thread, and the run then does not happen.
     bool start(RunSetup setup);
 
-    // Tells every run to stop and waits until each has ended; a run that
-    // hangs on a silent server ends at once. Later starts do nothing.
+    // Tells the run to stop and waits until it has ended; a run that hangs
+    // on a silent server ends at once. Later starts do nothing.
     void stopAll();
 
-    // Runs that have not ended yet.
-    std::size_t running() const;
+    // Waits until the run under way, if any, has ended by itself.
+    void wait();
+
+    // Whether a run has not ended yet.
+    bool underWay() const;
 
 private:
-    // Drops the runs that have ended; the lock is held.
-    void dropFinished();
-
     RunHost& host_;
     mutable std::mutex mutex_;
-    std::vector<std::unique_ptr<TGetThread>> runs_;
+    std::unique_ptr<TGetThread> run_;
     bool stopped_ = false;
 };
 

@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 namespace {
 
@@ -783,8 +784,12 @@ void TfrmMain::watchActivation() {
     // the active window is watched, not the focus; the drop-down lists and
     // tooltips that open over the main window are part of it.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
-        if (now && now != windowHandle() && now->type() != Qt::Popup && now->type() != Qt::ToolTip)
+        if (now && now != windowHandle() && now->type() != Qt::Popup &&
+            now->type() != Qt::ToolTip) {
             otherWindowActive_ = true;
+            lastOtherWindow_ = now;
+            offerAnswered_ = false;
+        }
     });
 }
 
@@ -803,9 +808,14 @@ bool TfrmMain::event(QEvent* event) {
 
 void TfrmMain::FormActivate() {
     // A missing or unreadable local file leaves the messages as they are;
-    // the run that would fetch it still starts.
+    // the run that would fetch it still starts. The activation that the
+    // closing offer box gives back starts none: that run would ask the same
+    // question at once, and the user's answer holds until the user comes
+    // back to the window from another one. While a run is under way, the
+    // registry starts none either.
     net::LoadPromoFile(FPromo, net::promoReadPath(dataFolder()));
-    runs_->start(net::standardRunSetup(dataFolder()));
+    if (!std::exchange(offerAnswered_, false))
+        runs_->start(net::standardRunSetup(dataFolder()));
     Timer1Timer();
 }
 
@@ -877,8 +887,10 @@ void TfrmMain::showOffer(const std::string& caption, const std::string& text,
             box->setEscapeButton(QMessageBox::No);
             box->setWindowModality(Qt::NonModal);
             box->setAttribute(Qt::WA_DeleteOnClose);
-            connect(box, &QMessageBox::finished, box, [box, reply] {
+            connect(box, &QMessageBox::finished, box, [this, box, reply] {
                 reply->give(box->clickedButton() == box->button(QMessageBox::Yes));
+                if (lastOtherWindow_ && lastOtherWindow_ == box->windowHandle())
+                    offerAnswered_ = true;
             });
             box->show();
         },

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
@@ -32,6 +33,7 @@ class CountryGrid;
 class DirectoryTree;
 class HistoryBox;
 class QHelpEvent;
+class QWindow;
 
 class TfrmMain : public QWidget,
                  private core::ViewSink,
@@ -106,6 +108,8 @@ public:
     QString currentLink() const { return currentLink_; }
     // The proxy fields as the last background run stored them.
     std::pair<std::string, std::string> proxyFields() const;
+    // Whether a background run is under way; an activation then starts none.
+    bool runUnderWay() const { return runs_->underWay(); }
 
     TFormStorage FormStorage1;
 
@@ -220,6 +224,10 @@ private:
     std::string FProxyPort;
     // Another window of the program was active since the main window last was.
     bool otherWindowActive_ = true;
+    // The last of them, and whether it was an offer box that has been
+    // answered since: the activation its closing gives back starts no run.
+    QPointer<QWindow> lastOtherWindow_;
+    bool offerAnswered_ = false;
     // Last, so that the runs are stopped before anything they use goes.
     std::unique_ptr<net::RunRegistry> runs_;
 };

@@ -2,6 +2,8 @@
 # The real program against a stand-in for the maker's server:
 #   1. no local messages file: the activation's run fetches the messages,
 #      writes infa.txt beside the program and offers the newer version;
+#      closing the offer starts no run, the user's coming back through the
+#      About window asks again;
 #   2. a server that accepts and never answers: closing the window ends the
 #      program promptly all the same.
 # Usage: online.sh TELVARIX_BINARY TEST_SERVER_BINARY SHOTS_DIR
@@ -23,6 +25,15 @@ start_server() {
     export TELVARIX_SERVER="127.0.0.1:$(cat "$work/port")"
 }
 asked() { grep -qx "$1" "$work/port.log" 2>/dev/null; }
+# The About window: a shown window of the program titled "Telvarix" alone.
+about_window() {
+    local id
+    for id in $(windows_of "$app_pid"); do
+        [[ $(window_name "$id") == Telvarix ]] && viewable "$id" && { echo "$id"; return 0; }
+    done
+    return 1
+}
+about_shown() { about_window >/dev/null; }
 offer_window() { xdotool search --name '^Новая версия$' 2>/dev/null | head -n 1; }
 offer_shown() { local id; id=$(offer_window) && [[ -n $id ]] && viewable "$id"; }
 
@@ -42,15 +53,31 @@ if wait_for $WAIT offer_shown; then
     pass "run 1: the offer of version 2.3 is on screen"
     wait_for $WAIT settled "$(offer_window)"
     shot offer
-    # Closed by the window manager, which answers "Нет": that box goes. The
-    # main window is active again then, which starts one more run, and that
-    # run asks anew: a user who said no is asked after the next activation.
+    # Closed by the window manager, which answers "Нет": that box goes, and
+    # the main window that is active again starts no run (it would only ask
+    # the same at once). The user's coming back from the About window does,
+    # and that run asks anew.
     box=$(offer_window)
     wmctrl -i -c "$(printf '0x%08x' "$box")"
     box_gone() { ! viewable "$box"; }
     check "run 1: the offer goes when it is closed" wait_for $WAIT box_gone
-    asked_again() { local id; id=$(offer_window) && [[ -n $id && $id != "$box" ]] && viewable "$id"; }
-    check "run 1: the next activation asks again" wait_for $WAIT asked_again
+    no_offer_shown() { ! offer_shown; }
+    check "run 1: the main window active again asks nothing" holds_for 2 no_offer_shown
+    # btnAbout stands 36 pixels left of btnClose.
+    click_panel_button "$w" $((-45 - 36 + 17))
+    if wait_for $WAIT about_shown; then
+        about=$(about_window)
+        read -r ax ay _ <<<"$(geometry "$about")"
+        # Its close label: 71x18 at (12, 276).
+        click $((ax + 12 + 35)) $((ay + 276 + 9))
+        about_gone() { ! viewable "$about"; }
+        check "run 1: the About window closes" wait_for $WAIT about_gone
+        asked_again() { local id; id=$(offer_window) && [[ -n $id && $id != "$box" ]] && viewable "$id"; }
+        check "run 1: coming back from the About window asks again" wait_for $WAIT asked_again
+        wmctrl -i -c "$(printf '0x%08x' "$(offer_window)")"
+    else
+        fail "run 1: the About window comes up" "windows: $(windows_of "$app_pid" | tr '\n' ' ')"
+    fi
 else
     fail "run 1: the offer of version 2.3 is on screen" "windows: $(windows_of "$app_pid" | tr '\n' ' ')"
 fi

@@ -331,18 +331,17 @@ TEST_F(Run, InstalledCopyWritesTheMessagesToTheUsersFolder) {
     EXPECT_EQ(host_.loads.size(), 1u);
 }
 
-// Quitting: the window stops every run and waits; that must end at once
-// however the runs hang, and no run may touch the window afterwards.
+// Quitting: the window stops the run and waits; that must end at once
+// however the run hangs, and no run may touch the window afterwards.
 TEST_F(Run, QuitWhileTheServerNeverAnswers) {
-    server_.serve("/phone/infa.txt", {{}, false, true});
+    server_.serve("/phone/infa.txt", nettest::silence());
     net::RunRegistry runs(host_);
     ASSERT_TRUE(runs.start(setup()));
-    ASSERT_TRUE(runs.start(setup()));
-    ASSERT_TRUE(server_.waitForRequests(2, 10s));
-    EXPECT_EQ(runs.running(), 2u);
+    ASSERT_TRUE(server_.waitForRequests(1, 10s));
+    EXPECT_TRUE(runs.underWay());
     host_.close();
     nettest::finishesPromptly([&] { runs.stopAll(); }, "stopping the runs");
-    EXPECT_EQ(runs.running(), 0u);
+    EXPECT_FALSE(runs.underWay());
     EXPECT_EQ(host_.callsAfterClose(), 0);
     EXPECT_FALSE(runs.start(setup()));
 }
@@ -359,20 +358,81 @@ TEST_F(Run, QuitWhileTheOfferIsOpen) {
     EXPECT_EQ(host_.callsAfterClose(), 0);
 }
 
-TEST_F(Run, SeveralRunsAtOnceEachAsk) {
+// While a run is under way (here its offer is still open) no start starts
+// another, so a server that never finishes holds one run, not one per
+// activation; once the run has ended, the next start runs again.
+TEST_F(Run, OneRunAtATime) {
     server_.serve("/phone/infa.txt", answer("200 OK", kMessages));
     server_.serve("/phone/version.txt", answer("200 OK", "2.3"));
     host_.answer = std::nullopt;
     net::RunRegistry runs(host_);
+    ASSERT_TRUE(runs.start(setup()));
+    ASSERT_TRUE(host_.waitFor([](auto& h) { return h.offers.size() == 1; }, 10s));
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(runs.start(setup()));
-    ASSERT_TRUE(host_.waitFor([](auto& h) { return h.offers.size() == 3; }, 10s));
-    EXPECT_EQ(host_.loads.size(), 3u);
-    EXPECT_EQ(server_.connections(), 3);
-    EXPECT_EQ(localBytes(),
-              "Caption one\r\nText one\r\nhttp://one/\r\nCaption two\r\nText two\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
-    runs.stopAll();
+        EXPECT_FALSE(runs.start(setup()));
+    EXPECT_TRUE(runs.underWay());
+    host_.answerOpenOffers(false);
+    nettest::finishesPromptly([&] { runs.wait(); }, "the answered run");
+    EXPECT_FALSE(runs.underWay());
+    EXPECT_EQ(server_.connections(), 1);
+    EXPECT_EQ(server_.requests().size(), 2u);
+
+    host_.answer = false;
+    ASSERT_TRUE(runs.start(setup()));
+    nettest::finishesPromptly([&] { runs.wait(); }, "the next run");
+    EXPECT_EQ(host_.offers.size(), 2u);
+    EXPECT_EQ(host_.loads.size(), 2u);
+    EXPECT_EQ(server_.requests().size(), 4u);
+}
+
+// A server that accepts and then stalls, in each way: the run gives up by
+// the limits of its setup, by itself, without a stop. The messages step's
+// stalls end the run before the version is asked; a stalled version gives
+// no offer. Each limit here is the one that ends the run: the other is far
+// beyond the wait of finishesPromptly.
+TEST_F(Run, StallingServerEndsTheRun) {
+    const net::FetchLimits quiet{60s, 500ms}; // falls silent
+    const net::FetchLimits slow{500ms, 60s};  // a byte now and then
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    const std::string dribble(1000, 'x');
+    struct Case {
+        std::string name;
+        Reply infa, version;
+        net::FetchLimits limits;
+        std::size_t requests, loads;
+    } cases[] = {
+        {"accepted, never answered", nettest::silence(), answer("200 OK", "2.3"), quiet, 1, 0},
+        {"silent within the head", raw(ok + "Content-Le"), answer("200 OK", "2.3"), quiet, 1, 0},
+        {"the head a byte at a time", nettest::trickled(ok + "X-Slow: ", dribble, 20ms),
+         answer("200 OK", "2.3"), slow, 1, 0},
+        {"the body a byte at a time",
+         nettest::trickled(ok + "Content-Length: 100000\r\n\r\n", dribble, 20ms),
+         answer("200 OK", "2.3"), slow, 1, 0},
+        {"trailer lines a byte at a time",
+         nettest::trickled(ok + "Transfer-Encoding: chunked\r\n\r\n1\r\na\r\n0\r\n",
+                           "X-Trailer: " + dribble, 20ms),
+         answer("200 OK", "2.3"), slow, 1, 0},
+        // A kept connection that falls silent may have been dropped on the
+        // way without a word: the request goes once more on a new one.
+        {"the version never answered", answer("200 OK", kMessages), nettest::silence(), quiet, 3,
+         1},
+        {"the version a byte at a time", answer("200 OK", kMessages),
+         nettest::trickled(ok + "Content-Length: 2000\r\n\r\n2.3", dribble, 20ms), slow, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptServer server;
+        server.serve("/phone/infa.txt", c.infa);
+        server.serve("/phone/version.txt", c.version);
+        RecordingHost host;
+        net::TGetThread run(host, {platform::DataFolder(dataDir_), server.hostPort(),
+                                   std::make_shared<PlantedRegistry>(PlantedRegistry()), c.limits});
+        nettest::finishesPromptly([&] { run.wait(); }, c.name.c_str());
+        EXPECT_TRUE(run.finished());
+        EXPECT_EQ(server.requests().size(), c.requests);
+        EXPECT_EQ(host.loads.size(), c.loads);
+        EXPECT_TRUE(host.offers.empty());
+    }
 }
 
 // The window's side of the message list: each run's lines go to LoadPromo
@@ -418,11 +478,12 @@ TEST_F(Run, SeveralRunsWhileTheTimerPicks) {
         } while (!done);
     });
     {
-        net::RunRegistry runs(host);
-        for (int i = 0; i < 4; ++i)
-            ASSERT_TRUE(runs.start(setup()));
+        // Runs side by side, as a window could never start them: the list
+        // is replaced from more than one thread at once.
+        std::unique_ptr<net::TGetThread> runs[4];
+        for (auto& run : runs)
+            run = std::make_unique<net::TGetThread>(host, setup());
         EXPECT_TRUE(host.waitFor([](auto& h) { return h.loads.size() == 4; }, 10s));
-        runs.stopAll();
     }
     done = true;
     timer.join();

@@ -1,9 +1,9 @@
 // Peers that never stop sending the head or the body of their answer: a
-// status or header line without end, header lines without end, a body
-// without end. Each fetch fails promptly, without taking in all that the
-// peer offers. (A redirect to itself, a body
-// shorter than its length, a chunk size that is no number and a peer that
-// never answers are in httpclient_test and getthread_test.)
+// status or header line without end, header lines, answers 100 or trailer
+// lines without end, a body without end. Each fetch fails promptly, without
+// taking in all that the peer offers. (A redirect to itself, a body shorter
+// than its length, a chunk size that is no number and a peer that never
+// answers or answers slowly are in httpclient_test and getthread_test.)
 
 #include "net/httpclient.h"
 #include "net/httpresponse.h"
@@ -144,6 +144,8 @@ TEST(HttpHostile, EndlessHeadsFailPromptly) {
              " " + std::string(100, 'h') + "\r\n"},
             {"empty lines that never end", "", "\r\n"},
             {"answers 100 that never end", "", "HTTP/1.1 100 Continue\r\n\r\n"},
+            {"trailer lines that never end", kStatus + "Transfer-Encoding: chunked\r\n\r\n0\r\n",
+             "X-Trailer: " + std::string(100, 't') + "\r\n"},
         },
         EndlessPeer::kBound);
 }

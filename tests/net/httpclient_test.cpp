@@ -4,9 +4,13 @@
 #include "promptly.h"
 #include "scriptserver.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <optional>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using nettest::answer;
 using nettest::raw;
@@ -19,9 +23,11 @@ using namespace std::chrono_literals;
 
 struct Client {
     std::shared_ptr<net::StopSignal> stop = std::make_shared<net::StopSignal>();
-    net::HttpClient http{stop};
+    net::HttpClient http;
 
-    Client() { http.setUserAgent(net::kUserAgent); }
+    explicit Client(net::FetchLimits limits = {}) : http(stop, limits) {
+        http.setUserAgent(net::kUserAgent);
+    }
 };
 
 std::string request(std::string_view target, std::string_view host, std::string_view cookie = {}) {
@@ -369,6 +375,34 @@ TEST(HttpStop, SilentServerStopsPromptly) {
         [&] { EXPECT_THROW(c.http.Get(server.address("/")), net::NetFailure); }, "the fetch");
     stopper.join();
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// A server whose queue of connections is full takes no more: the client's
+// connecting waits for it no longer than the idle limit (the fetch's whole
+// limit lies far beyond the wait of finishesPromptly). The stalls of an
+// accepted connection are in getthread_test.
+TEST(HttpStall, ConnectingEndsByTheIdleLimit) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    // A backlog of none holds one connection that nobody accepts.
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), len), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&addr), len), 0);
+    Client c({60s, 200ms});
+    nettest::finishesPromptly(
+        [&] {
+            EXPECT_THROW(
+                c.http.Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"),
+                net::NetFailure);
+        },
+        "connecting");
+    ::close(filler);
+    ::close(listener);
 }
 
 } // namespace

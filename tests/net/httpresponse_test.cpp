@@ -112,4 +112,47 @@ TEST(HttpResponseBody, CutBodiesFail) {
     }
 }
 
+// Answers 100 before the final answer and trailer lines after the last
+// chunk have bounds of their own, as the head has: a few answers 100, and a
+// trailer as long as a head may be, are passed over; more fail the answer.
+TEST(HttpResponse, AnswersHundredAndTrailersAreBounded) {
+    const std::string hundred = "HTTP/1.1 100 Continue\r\n\r\n";
+    auto hundreds = [&](int n) {
+        std::string bytes;
+        for (int i = 0; i < n; ++i)
+            bytes += hundred;
+        return bytes;
+    };
+    // A line takes its bytes from the bound, its LF too.
+    const std::string line = "X-Trailer: " + std::string(988, 't') + "\n";
+    std::string trailer; // lines just short of the bound
+    while (trailer.size() + line.size() < net::kMaxResponseHead)
+        trailer += line;
+    const std::string lastChunk = kChunked + "2\r\nok\r\n0\r\n";
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {"answers 100 to the bound", hundreds(net::kMaxContinues) + kLength + "2\r\n\r\nok", true},
+        {"answers 100 past the bound", hundreds(net::kMaxContinues + 1) + kLength + "2\r\n\r\nok",
+         false},
+        {"a trailer within the bound", lastChunk + trailer + "\r\n", true},
+        {"a trailer past the bound", lastChunk + trailer + line + "\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingSource source(c.bytes, "", false);
+        net::StreamReader in(source);
+        net::StopSignal stop;
+        std::optional<std::string> body;
+        try {
+            net::HttpResponse head = net::readResponseHead(in);
+            body = net::readResponseBody(in, head, std::nullopt, stop, kLimit);
+        } catch (const net::NetFailure&) {
+        }
+        EXPECT_EQ(body, c.taken ? std::optional<std::string>("ok") : std::nullopt);
+    }
+}
+
 } // namespace

@@ -31,9 +31,23 @@ public:
     }
     void showOffer(const std::string& caption, const std::string& text,
                    std::shared_ptr<net::OfferReply> reply) override {
-        record([&] { offers.push_back({caption, text}); });
+        record([&] {
+            offers.push_back({caption, text});
+            if (!answer)
+                open_.push_back(reply);
+        });
         if (answer)
             reply->give(*answer);
+    }
+    // Answers the offers that were left open.
+    void answerOpenOffers(bool yes) {
+        std::vector<std::shared_ptr<net::OfferReply>> open;
+        {
+            std::lock_guard lock(mutex_);
+            open.swap(open_);
+        }
+        for (const auto& reply : open)
+            reply->give(yes);
     }
     void openAddress(const std::string& address) override {
         record([&] { opened.push_back(address); });
@@ -75,6 +89,7 @@ private:
     std::condition_variable changed_;
     bool closed_ = false;
     int callsAfterClose_ = 0;
+    std::vector<std::shared_ptr<net::OfferReply>> open_;
 };
 
 } // namespace nettest

@@ -20,7 +20,23 @@ Reply answer(std::string_view status, std::string_view body, std::string_view he
 }
 
 Reply raw(std::string bytes, bool close) {
-    return Reply{std::move(bytes), close};
+    Reply reply;
+    reply.bytes = std::move(bytes);
+    reply.close = close;
+    return reply;
+}
+
+Reply trickled(std::string bytes, std::string trickle, std::chrono::milliseconds pace) {
+    Reply reply = raw(std::move(bytes));
+    reply.trickle = std::move(trickle);
+    reply.pace = pace;
+    return reply;
+}
+
+Reply silence() {
+    Reply reply;
+    reply.silent = true;
+    return reply;
 }
 
 std::string Request::target() const {
@@ -50,6 +66,8 @@ ScriptServer::~ScriptServer() {
         for (int fd : openFds_)
             shutdown(fd, SHUT_RDWR);
     }
+    // A worker that trickles a reply wakes from its pause.
+    changed_.notify_all();
     shutdown(listenFd_, SHUT_RDWR);
     acceptor_.join();
     for (auto& worker : workers_)
@@ -142,7 +160,7 @@ void ScriptServer::serveConnection(int fd, int index) {
 
 // False when the connection is to be closed.
 bool ScriptServer::replyTo(int fd, const std::string& request, int index) {
-    Reply reply{{}, true, false};
+    Reply reply = raw({}, true);
     {
         std::lock_guard lock(mutex_);
         requests_.push_back({request, index});
@@ -157,14 +175,28 @@ bool ScriptServer::replyTo(int fd, const std::string& request, int index) {
     changed_.notify_all();
     if (reply.silent)
         return true;
-    std::size_t done = 0;
-    while (done < reply.bytes.size()) {
-        ssize_t n = send(fd, reply.bytes.data() + done, reply.bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0)
+    if (!sendAll(fd, reply.bytes))
+        return false;
+    for (char c : reply.trickle) {
+        if (!pause(reply.pace) || !sendAll(fd, std::string_view(&c, 1)))
             return false;
-        done += static_cast<std::size_t>(n);
     }
     return !reply.close;
+}
+
+bool ScriptServer::sendAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool ScriptServer::pause(std::chrono::milliseconds time) {
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_for(lock, time, [&] { return stopping_; });
 }
 
 } // namespace nettest

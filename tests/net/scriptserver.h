@@ -21,6 +21,10 @@ struct Reply {
     std::string bytes;   // sent back as they are
     bool close = false;  // the server closes the connection after sending
     bool silent = false; // nothing is sent; the connection stays open
+    // Sent after the bytes, one byte every pace: a peer that is slow without
+    // ever falling silent for long.
+    std::string trickle{};
+    std::chrono::milliseconds pace{};
 };
 
 // "HTTP/1.1 <status>", the header lines, and the body with its Content-Length.
@@ -30,6 +34,13 @@ Reply answer(std::string_view status, std::string_view body, std::string_view he
 // at -O3 takes a braced Reply in a table for one that the table's cleanup
 // may destroy uninitialised.
 Reply raw(std::string bytes, bool close = false);
+
+// The bytes at once, then the trickle one byte every pace; the connection
+// stays open.
+Reply trickled(std::string bytes, std::string trickle, std::chrono::milliseconds pace);
+
+// A reply that sends nothing and keeps the connection open.
+Reply silence();
 
 struct Request {
     std::string bytes;          // up to and including the empty line
@@ -64,6 +75,9 @@ private:
     void acceptLoop();
     void serveConnection(int fd, int index);
     bool replyTo(int fd, const std::string& request, int index);
+    bool sendAll(int fd, std::string_view bytes);
+    // Waits for the time; false when the server is going away.
+    bool pause(std::chrono::milliseconds time);
 
     int listenFd_ = -1;
     int port_ = 0;

@@ -1,6 +1,8 @@
 // The main window against a scripted maker's server: the activation step's
 // run fetches the messages and the version, the strip shows the new
-// messages, the offer comes up, and closing does not wait for a silent server.
+// messages, the offer comes up, an answered offer is not asked again until
+// the user comes back, activations during a run start none, and closing
+// does not wait for a silent server.
 
 #include "../tempfolder.h"
 #include "platform/desktop/opener.h"
@@ -28,12 +30,40 @@ QMessageBox* offerBox(QWidget* window) {
     return window->findChild<QMessageBox*>("offerBox");
 }
 
+// The threads of the process, as the system counts them.
+int threadCount() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    }
+    return -1;
+}
+
 } // namespace
 
 class OnlineTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+
+    // The local messages file holds one message, which the strip shows once
+    // an activation step has read it.
+    void writeMessage(const QString& caption) {
+        std::ofstream(dir_.filePath("infa.txt").toStdString(), std::ios::binary)
+            << platform::utf8ToCp1251(caption.toStdString() + "\r\nТекст\r\nhttp://a.example/\r\n");
+    }
+
+    // The user goes to another window of the program and back to the main
+    // window; activateWindow plays the window manager's part.
+    static bool comeBackFrom(QWidget& other, TfrmMain* w) {
+        other.show();
+        other.activateWindow();
+        if (!QTest::qWaitForWindowActive(&other))
+            return false;
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    }
 
     std::unique_ptr<TfrmMain> openWindow(const nettest::ScriptServer& server) {
         qputenv("TELVARIX_SERVER", QByteArray::fromStdString(server.hostPort()));
@@ -133,9 +163,62 @@ private slots:
         QCOMPARE(server.requests()[2].target(), std::string("/phone/infa.txt"));
     }
 
+    // An answer to the offer holds: closing the box makes the main window
+    // active again, and that activation starts no run, which would only ask
+    // the same at once. The user's own coming back from another window does.
+    void answeredOfferIsNotAskedAgainAtOnce() {
+        nettest::ScriptServer server;
+        server.serve("/phone/infa.txt", nettest::answer("200 OK", "A\nB\nhttp://a.example/\n"));
+        server.serve("/phone/version.txt", nettest::answer("200 OK", "2.3"));
+        auto w = openWindow(server);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(offerBox(w.get()) != nullptr, 10000);
+        QMessageBox* box = offerBox(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        writeMessage("После ответа");
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // The activation step has run: it shows the local messages, and the
+        // run that asked has ended with none after it.
+        QTRY_COMPARE(w->lblCaption->text(), QString("После ответа"));
+        QTRY_VERIFY(!w->runUnderWay());
+        QTRY_VERIFY(offerBox(w.get()) == nullptr);
+        QCOMPARE(server.requests().size(), std::size_t(2));
+
+        QWidget other;
+        QVERIFY(comeBackFrom(other, w.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(offerBox(w.get()) != nullptr, 10000);
+        QCOMPARE(server.requests().size(), std::size_t(4));
+    }
+
+    // A server that never answers holds the one run; the activations that
+    // come meanwhile each show the local messages and start no run, so
+    // neither threads nor connections pile up.
+    void activationsDuringARunStartNone() {
+        nettest::ScriptServer server;
+        server.serve("/phone/infa.txt", nettest::silence());
+        auto w = openWindow(server);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), std::size_t(1), 10000);
+        QWidget other;
+        QVERIFY(comeBackFrom(other, w.get()));
+        const int threads = threadCount();
+        QVERIFY(threads > 0);
+        for (int i = 1; i <= 30; ++i) {
+            const QString caption = QString("Шаг %1").arg(i);
+            writeMessage(caption);
+            QVERIFY(comeBackFrom(other, w.get()));
+            QTRY_COMPARE(w->lblCaption->text(), caption);
+        }
+        QCOMPARE(threadCount(), threads);
+        QVERIFY(w->runUnderWay());
+        QCOMPARE(server.connections(), 1);
+    }
+
     void closingDoesNotWaitForASilentServer() {
         nettest::ScriptServer server;
-        server.serve("/phone/infa.txt", nettest::Reply{{}, false, true});
+        server.serve("/phone/infa.txt", nettest::silence());
         auto w = openWindow(server);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() == 1, 10000);
