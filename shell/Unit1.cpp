@@ -186,8 +186,8 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
 
     layout->addWidget(makeBottomStrip());
     makeTray();
-    pnlPromo->installEventFilter(this);
-    lblSite->installEventFilter(this);
+    for (QObject* watched : std::initializer_list<QObject*>{pnlPromo, lblCaption, lblText, lblSite})
+        watched->installEventFilter(this);
     lblSite->setToolTip(QStringLiteral("Загрузить обновления кодов с сайта\n") +
                         shell::makerSite());
     Timer1 = new QTimer(this);
@@ -593,6 +593,16 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             return showPromoHint(static_cast<QHelpEvent*>(event));
         return QWidget::eventFilter(watched, event);
     }
+    if (watched == lblCaption || watched == lblText) {
+        // The link's hint is the strip's alone: over a label whose text is
+        // whole, none; over one cut short, its own, the whole text.
+        if (event->type() == QEvent::ToolTip &&
+            static_cast<QWidget*>(watched)->toolTip().isEmpty()) {
+            QToolTip::hideText();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == lblSite) {
         // Plain at first, bold and underlined under the pointer, bold after it.
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
@@ -806,7 +816,13 @@ bool TfrmMain::showPromoHint(QHelpEvent* event) {
         QToolTip::hideText();
         event->ignore();
     } else {
-        QToolTip::showText(event->globalPos(), shell::plainToolTip(link), pnlPromo);
+        // An address on one line, unless the screen is too narrow for it.
+        const QScreen* screen = pnlPromo->screen();
+        const bool fits = !screen || QFontMetrics(QToolTip::font()).horizontalAdvance(link) <
+                                         screen->availableGeometry().width() * 3 / 4;
+        QToolTip::showText(event->globalPos(),
+                           fits ? shell::plainOneLineToolTip(link) : shell::plainToolTip(link),
+                           pnlPromo);
     }
     return true;
 }

@@ -1,7 +1,8 @@
 // Every text of the main window is readable at the window's design size
 // with the fonts of a Debian desktop: nothing is cut by its control or the
 // window's edge; a message too long for the strip ends in "…" and shows
-// whole in its hint; the tab captions fit side by side at the minimum width.
+// whole in its hint; the link's hint is the strip's alone and one line; the
+// tab captions fit side by side at the minimum width.
 
 #include "../tempfolder.h"
 #include "platform/text.h"
@@ -10,11 +11,13 @@
 #include "shell/messages.h"
 #include "shell/qtext.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <fstream>
 #include <sstream>
 
@@ -42,6 +45,29 @@ QRect shownPart(const QWidget* w) {
     }
     return shown.translated(-w->mapTo(w->window(), QPoint()));
 }
+
+// The tool tip on screen, or null.
+QLabel* shownTip() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return static_cast<QLabel*>(w);
+    return nullptr;
+}
+
+// Notes each hint request that reaches the widget, the way the pointer's
+// resting brings one.
+class HintRequests : public QObject {
+public:
+    explicit HintRequests(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -121,7 +147,7 @@ private slots:
                 QVERIFY2(textWidth(label) <= label->contentsRect().width(), qPrintable(context));
                 QVERIFY2(shownPart(label) == label->rect(), qPrintable(context));
                 if (label->text() == whole[i]) {
-                    // Pointing at it shows the strip's hint, the link.
+                    // Whole: it has no hint of its own.
                     QVERIFY2(label->toolTip().isEmpty(), qPrintable(context));
                     continue;
                 }
@@ -154,6 +180,52 @@ private slots:
         QVERIFY(w->lblText->text().endsWith(QChar(0x2026)));
         QVERIFY(!w->lblText->text().endsWith(third));
         QVERIFY(w->lblText->toolTip().contains(third));
+        QFile::remove(dir_.filePath("infa.txt"));
+    }
+
+    // The pointer resting on the strip: over the free part of the strip the
+    // link, on one line; over a label whose text is whole nothing, over one
+    // cut short its own whole text.
+    void stripHintIsTheLinkAlone() {
+        QVERIFY(QFile::copy(shipped("infa.txt"), dir_.filePath("infa.txt")));
+        auto w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->FormActivate();
+        const QString link = w->currentLink();
+        QVERIFY(link.startsWith("http://"));
+        QWindow* window = w->windowHandle();
+        const auto restOn = [&](QWidget* target, QPoint at) {
+            QToolTip::hideText();
+            QTRY_VERIFY(!shownTip());
+            HintRequests requests(target);
+            // Two moves: the pointer comes to rest where the second leaves it.
+            QTest::mouseMove(window, target->mapTo(w.get(), at) + QPoint(1, 0));
+            QTest::mouseMove(window, target->mapTo(w.get(), at));
+            QTRY_VERIFY(requests.count > 0);
+        };
+
+        for (ElidedLabel* label : {w->lblCaption, w->lblText}) {
+            restOn(label, label->rect().center());
+            const QString context = label->objectName() + ": " + label->text();
+            if (label->text() == label->fullText()) {
+                QVERIFY2(!shownTip(), qPrintable(context));
+            } else {
+                QTRY_VERIFY(shownTip());
+                QVERIFY2(!shownTip()->text().contains(link), qPrintable(context));
+            }
+        }
+
+        // Right of the caption, above the text: the strip itself.
+        const QPoint free(w->lblCaption->geometry().right() + 20, w->lblCaption->y() + 2);
+        QVERIFY(w->pnlPromo->childAt(free) == nullptr);
+        restOn(w->pnlPromo, free);
+        QTRY_VERIFY(shownTip());
+        const QLabel* tip = shownTip();
+        QVERIFY2(tip->text().contains(link), qPrintable(tip->text()));
+        QVERIFY2(tip->height() < 2 * tip->fontMetrics().lineSpacing(),
+                 qPrintable(QStringLiteral("%1 pixels high").arg(tip->height())));
+        QVERIFY(tip->width() > tip->fontMetrics().horizontalAdvance(link));
+        QToolTip::hideText();
         QFile::remove(dir_.filePath("infa.txt"));
     }
 
