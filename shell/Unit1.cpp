@@ -87,6 +87,19 @@ QString treeHint() {
                           "до десятизначного номера.");
 }
 
+// The four captions in the window's font fit side by side down to its
+// minimum width with a narrow padding. The chosen tab is white with a navy
+// caption and line on top, standing above the grey others; the one under the
+// pointer takes the hint colour.
+QString tabStyle() {
+    return QStringLiteral(
+        "QTabBar::tab { padding: 2px 2px 3px 2px; margin-top: 2px; color: #303030;"
+        " background: #dcdcdc; border: 1px solid #a0a0a0; border-bottom: none; }"
+        "QTabBar::tab:selected { margin-top: 0; padding-top: 3px; color: navy;"
+        " background: white; border-top: 2px solid navy; }"
+        "QTabBar::tab:hover:!selected { color: #2d4583; background: #f0fbff; }");
+}
+
 // The box text in cp1251 as typed, untrimmed: a search trims its own copy.
 std::string boxBytes(const HistoryBox* box) {
     return shell::toCp1251(box->currentText());
@@ -126,14 +139,7 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     pcMain = new QTabWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->tabBar()->setAttribute(Qt::WA_Hover);
-    // The four captions fit side by side down to the window's minimum width:
-    // the window's font is too wide for them there, a point smaller is not.
-    QFont tabFont = pcMain->tabBar()->font();
-    tabFont.setPointSize(7);
-    pcMain->tabBar()->setFont(tabFont);
-    pcMain->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { padding: 3px 5px; } QTabBar::tab:hover { color: #2d4583; "
-                       "background: #f0fbff; }"));
+    pcMain->tabBar()->setStyleSheet(tabStyle());
     layout->addWidget(pcMain, 1);
 
     auto makeTab = [&](const QString& caption, const QString& name) {

@@ -2,7 +2,8 @@
 // with the fonts of a Debian desktop: nothing is cut by its control or the
 // window's edge; a message too long for the strip ends in "…" and shows
 // whole in its hint; the link's hint is the strip's alone and one line; the
-// tab captions fit side by side at the minimum width.
+// tab captions, in the window's font, fit side by side at the minimum width,
+// and the chosen tab stands out from the others.
 
 #include "../tempfolder.h"
 #include "platform/text.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -69,10 +72,27 @@ protected:
     }
 };
 
+// How far two pictures of the same size are apart: the mean over their
+// pixels of the largest difference of a colour channel, 0 to 255.
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            sum += std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                             std::abs(p.blue() - q.blue())});
+        }
+    return sum / (a.width() * a.height());
+}
+
 } // namespace
 
 class DesignSizeTest : public QObject {
     Q_OBJECT
+
+    // The mean difference of colour above which two pictures of a tab are
+    // told apart at a glance.
+    static constexpr double kPlainlyApart = 20;
 
     QTemporaryDir dir_;
 
@@ -234,6 +254,9 @@ private slots:
         w->resize(w->minimumSize());
         QCOMPARE(w->size(), w->minimumSize());
         QTabBar* bar = w->pcMain->tabBar();
+        // The captions are drawn as large as the window's other texts.
+        QCOMPARE(QFontInfo(bar->font()).pointSizeF(), QFontInfo(w->lblInfo->font()).pointSizeF());
+        QCOMPARE(bar->font().pointSizeF(), 8.0);
         for (int current = 0; current < bar->count(); ++current) {
             w->pcMain->setCurrentIndex(current);
             for (int i = 0; i < bar->count(); ++i) {
@@ -246,6 +269,45 @@ private slots:
                 QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(context));
                 QVERIFY2(shownPart(bar).contains(bar->tabRect(i)), qPrintable(context));
             }
+        }
+    }
+
+    // Chosen by a click, a tab is drawn plainly unlike itself unchosen, the
+    // pointer away or resting on it.
+    void chosenTabStandsOut() {
+        auto w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTabBar* bar = w->pcMain->tabBar();
+        QWindow* window = w->windowHandle();
+        const auto pointAt = [&](QPoint at) { QTest::mouseMove(window, bar->mapTo(w.get(), at)); };
+        const QPoint away = w->lblInfo->mapTo(w.get(), w->lblInfo->rect().center());
+        // The tab as drawn now, its caption's colour and its background.
+        const auto picture = [&](int tab) {
+            return bar->grab(bar->tabRect(tab)).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            const int other = (tab + 1) % bar->count();
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              bar->mapTo(w.get(), bar->tabRect(other).center()));
+            QTRY_COMPARE(bar->currentIndex(), other);
+            QTest::mouseMove(window, away);
+            const QImage plain = picture(tab);
+            pointAt(bar->tabRect(tab).center());
+            const QImage pointed = picture(tab);
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              bar->mapTo(w.get(), bar->tabRect(tab).center()));
+            QTRY_COMPARE(bar->currentIndex(), tab);
+            const QImage chosenPointed = picture(tab);
+            QTest::mouseMove(window, away);
+            const QImage chosen = picture(tab);
+            QCOMPARE(chosen.size(), plain.size());
+            const QString context = bar->tabText(tab);
+            for (const QImage* unchosen : {&plain, &pointed})
+                for (const QImage* picked : {&chosen, &chosenPointed}) {
+                    const double apart = meanDifference(*picked, *unchosen);
+                    QVERIFY2(apart >= kPlainlyApart,
+                             qPrintable(QStringLiteral("%1: %2 apart").arg(context).arg(apart)));
+                }
         }
     }
 
