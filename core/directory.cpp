@@ -100,7 +100,7 @@ void Directory::LoadCountry(const DataPaths& paths, Feedback& feedback) {
     bool ok = attempt([&] { return lines.read(paths.of(kCountryFile)); });
     ok = attempt([&] { lines.handTo(shCountry); }) && ok;
     if (!ok)
-        feedback.showMessage("Не могу открыть файл со списком стран");
+        feedback.showFileMessage("Не могу открыть файл со списком стран", paths.of(kCountryFile));
     forceSort(shCountry);
 }
 
@@ -109,9 +109,11 @@ void Directory::LoadMobile(const DataPaths& paths, Feedback& feedback) {
     ReadLines lines;
     shMobile.clear();
     if (!attempt([&] { return lines.read(paths.of(kMobileFile)); }))
-        feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
+        feedback.showFileMessage("Не могу открыть файл со списком операторов мобильной связи",
+                                 paths.of(kMobileFile));
     if (!attempt([&] { lines.handTo(shMobile); }))
-        feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
+        feedback.showFileMessage("Не могу открыть файл со списком операторов мобильной связи",
+                                 paths.of(kMobileFile));
     forceSort(shMobile);
     feedback.hideWait();
 }
@@ -121,13 +123,13 @@ void Directory::LoadTown(const DataPaths& paths, Feedback& feedback) {
     feedback.showWait("Загрузка телефонов городов");
     shTown.clear();
     if (!attempt([&] { return lines.read(paths.of(kTownFile)); }))
-        feedback.showMessage("Не могу открыть файл со списком городов");
+        feedback.showFileMessage("Не могу открыть файл со списком городов", paths.of(kTownFile));
     forceSort(shTown);
     feedback.hideWait();
     // The flag is on by now: every line goes to its place and a line equal to
     // one already held is dropped.
     if (!attempt([&] { lines.handTo(shTown); }))
-        feedback.showMessage("Не могу открыть файл со списком городов");
+        feedback.showFileMessage("Не могу открыть файл со списком городов", paths.of(kTownFile));
 }
 
 void Directory::LoadFriends(const DataPaths& paths, Feedback& feedback) {
@@ -135,9 +137,11 @@ void Directory::LoadFriends(const DataPaths& paths, Feedback& feedback) {
     feedback.showWait("Загрузка телефонов знакомых");
     shFriends.clear();
     if (!attempt([&] { return lines.read(paths.of(kFriendsFile)); }))
-        feedback.showMessage("Не могу открыть файл со списком знакомых");
+        feedback.showFileMessage("Не могу открыть файл со списком знакомых",
+                                 paths.of(kFriendsFile));
     if (!attempt([&] { lines.handTo(shFriends); }))
-        feedback.showMessage("Не могу открыть файл со списком знакомых");
+        feedback.showFileMessage("Не могу открыть файл со списком знакомых",
+                                 paths.of(kFriendsFile));
     forceSort(shFriends);
     feedback.hideWait();
 }

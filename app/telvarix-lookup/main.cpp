@@ -3,7 +3,7 @@
 //
 //   telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT]
 //   telvarix-lookup [--data DIR] number TEXT
-//   telvarix-lookup --help | --version
+//   telvarix-lookup -h | --help | --version
 //
 // Prints the tab's full view, or with TEXT the tab's search as the window
 // runs it (a telephone number no line holds shows its owners), as an
@@ -37,6 +37,9 @@ public:
     void hideWait() override {}
     void showMessage(const std::string& text) override {
         std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    void showFileMessage(const std::string& text, const std::string& path) override {
+        std::fprintf(stderr, "%s: %s\n", text.c_str(), path.c_str());
     }
 };
 
@@ -170,9 +173,12 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     return found ? 0 : 1;
 }
 
-constexpr std::string_view kHelp =
+// The command lines: the help's first lines and a usage error's last.
+constexpr std::string_view kUsage =
     "Использование: telvarix-lookup [--data ПАПКА] town|mobile|country|friends [ТЕКСТ]\n"
-    "               telvarix-lookup [--data ПАПКА] number НОМЕР\n"
+    "               telvarix-lookup [--data ПАПКА] number НОМЕР\n";
+
+constexpr std::string_view kHelpText =
     "Справочник телефонных кодов в терминале: вся вкладка или, с ТЕКСТОМ, её поиск,\n"
     "деревом с отступами (страны — строками через табуляцию) в UTF-8.\n"
     "\n"
@@ -186,16 +192,22 @@ constexpr std::string_view kHelp =
     "  --data ПАПКА   читать файлы только из ПАПКИ; без него — там же, где окно:\n"
     "                 рядом с программой, а у установленной — ваши копии из\n"
     "                 $XDG_DATA_HOME/telvarix, прочие из <префикс>/share/telvarix\n"
-    "  --help         показать эту справку и выйти\n"
+    "  -h, --help     показать эту справку и выйти\n"
     "  --version      показать версию и выйти\n"
     "\n"
     "Код выхода: 0, когда что-то показано, 1, когда ничего не найдено,\n"
     "2 при ошибке в командной строке или когда НОМЕР — не номер телефона.\n";
 
-int usage() {
-    std::fprintf(stderr, "usage: telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT] "
-                         "| number TEXT\n");
+// A command line the lookup cannot run: what is wrong, in the help's words,
+// and the command lines.
+int usageError(const std::string& what) {
+    std::fprintf(stderr, "telvarix-lookup: %s\n%.*sПодробнее: telvarix-lookup --help\n",
+                 what.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
     return 2;
+}
+
+int tooMany(const char* extra) {
+    return usageError(std::string("лишний аргумент «") + extra + "»");
 }
 
 } // namespace
@@ -204,25 +216,34 @@ int main(int argc, char** argv) {
     platform::shareMallocArenas();
     const std::string version =
         std::string("telvarix-lookup ") + telvarix::ProgramVersionText + "\n";
-    if (const std::optional<int> status = platform::answerInfoOption(argc, argv, kHelp, version))
+    const std::string help = std::string(kUsage) + std::string(kHelpText);
+    if (const std::optional<int> status = platform::answerInfoOption(argc, argv, help, version))
         return *status;
     // The window's files by default; --data DIR reads DIR alone.
     platform::DataFolder data = platform::DataFolder::standard();
     int arg = 1;
-    if (arg + 1 < argc && std::strcmp(argv[arg], "--data") == 0) {
+    if (arg < argc && std::strcmp(argv[arg], "--data") == 0) {
+        if (arg + 1 >= argc)
+            return usageError("после --data нужна ПАПКА");
         data = platform::DataFolder(argv[arg + 1]);
         arg += 2;
     }
-    if (arg >= argc || argc - arg > 2)
-        return usage();
+    if (arg >= argc)
+        return usageError("не указана вкладка: town, mobile, country, friends или number");
     if (std::strcmp(argv[arg], "number") == 0) {
         if (arg + 1 >= argc)
-            return usage();
+            return usageError("после number нужен НОМЕР");
+        if (arg + 2 < argc)
+            return tooMany(argv[arg + 2]);
         return printOwners(platform::utf8ToCp1251(argv[arg + 1]), data);
     }
     const Tab* tab = tabNamed(argv[arg]);
     if (!tab)
-        return usage();
+        return usageError(
+            (argv[arg][0] == '-' ? "неизвестный параметр «" : "неизвестная вкладка «") +
+            std::string(argv[arg]) + "»");
+    if (arg + 2 < argc)
+        return tooMany(argv[arg + 2]);
     const std::optional<std::string> pattern =
         arg + 1 < argc ? std::optional(platform::utf8ToCp1251(argv[arg + 1])) : std::nullopt;
     // A text blank after trimming shows the whole view, as a blank search does.
