@@ -111,9 +111,9 @@ void Directory::LoadCountry(const DataPaths& paths, Feedback& feedback) {
     bool ok = attempt([&] { return lines.read(paths.of(kCountryFile)); });
     ok = attempt([&] { lines.handTo(shCountry); }) && ok;
     if (!ok)
-        feedback.showMessage("Не могу открыть файл со списком стран");
+        feedback.showFileMessage("Не могу открыть файл со списком стран", paths.of(kCountryFile));
     if (!forceSort(shCountry))
-        feedback.showMessage("Не могу открыть файл со списком стран");
+        feedback.showFileMessage("Не могу открыть файл со списком стран", paths.of(kCountryFile));
 }
 
 void Directory::LoadMobile(const DataPaths& paths, Feedback& feedback) {
@@ -121,11 +121,14 @@ void Directory::LoadMobile(const DataPaths& paths, Feedback& feedback) {
     ReadLines lines;
     shMobile.clear();
     if (!attempt([&] { return lines.read(paths.of(kMobileFile)); }))
-        feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
+        feedback.showFileMessage("Не могу открыть файл со списком операторов мобильной связи",
+                                 paths.of(kMobileFile));
     if (!attempt([&] { lines.handTo(shMobile); }))
-        feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
+        feedback.showFileMessage("Не могу открыть файл со списком операторов мобильной связи",
+                                 paths.of(kMobileFile));
     if (!forceSort(shMobile))
-        feedback.showMessage("Не могу открыть файл со списком операторов мобильной связи");
+        feedback.showFileMessage("Не могу открыть файл со списком операторов мобильной связи",
+                                 paths.of(kMobileFile));
     feedback.hideWait();
 }
 
@@ -134,9 +137,9 @@ void Directory::LoadTown(const DataPaths& paths, Feedback& feedback) {
     feedback.showWait("Загрузка телефонов городов");
     shTown.clear();
     if (!attempt([&] { return lines.read(paths.of(kTownFile)); }))
-        feedback.showMessage("Не могу открыть файл со списком городов");
+        feedback.showFileMessage("Не могу открыть файл со списком городов", paths.of(kTownFile));
     if (!forceSort(shTown))
-        feedback.showMessage("Не могу открыть файл со списком городов");
+        feedback.showFileMessage("Не могу открыть файл со списком городов", paths.of(kTownFile));
     feedback.hideWait();
     // The flag is on by now: every line goes to its place and a line equal to
     // one already held is dropped. They are put there now, not at the first
@@ -146,7 +149,7 @@ void Directory::LoadTown(const DataPaths& paths, Feedback& feedback) {
             shTown.settle();
         })) {
         shTown.clear();
-        feedback.showMessage("Не могу открыть файл со списком городов");
+        feedback.showFileMessage("Не могу открыть файл со списком городов", paths.of(kTownFile));
     }
 }
 
@@ -155,11 +158,14 @@ void Directory::LoadFriends(const DataPaths& paths, Feedback& feedback) {
     feedback.showWait("Загрузка телефонов знакомых");
     shFriends.clear();
     if (!attempt([&] { return lines.read(paths.of(kFriendsFile)); }))
-        feedback.showMessage("Не могу открыть файл со списком знакомых");
+        feedback.showFileMessage("Не могу открыть файл со списком знакомых",
+                                 paths.of(kFriendsFile));
     if (!attempt([&] { lines.handTo(shFriends); }))
-        feedback.showMessage("Не могу открыть файл со списком знакомых");
+        feedback.showFileMessage("Не могу открыть файл со списком знакомых",
+                                 paths.of(kFriendsFile));
     if (!forceSort(shFriends))
-        feedback.showMessage("Не могу открыть файл со списком знакомых");
+        feedback.showFileMessage("Не могу открыть файл со списком знакомых",
+                                 paths.of(kFriendsFile));
     feedback.hideWait();
 }
 

@@ -15,6 +15,11 @@ public:
     virtual void hideWait() = 0;
     // A modal message with one OK button; returns when the user has closed it.
     virtual void showMessage(const std::string& text) = 0;
+    // The same for a data file that could not be read, read where path says:
+    // the window tells the text alone; a terminal names the file too.
+    virtual void showFileMessage(const std::string& text, const std::string& /*path*/) {
+        showMessage(text);
+    }
     // Called again and again while a banner is up and its step is done
     // elsewhere: lets the banner be drawn and the window system be answered.
     // Returns soon; does nothing by default.

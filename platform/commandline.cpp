@@ -15,7 +15,7 @@ std::optional<int> answerInfoOption(int argc, char** argv, std::string_view help
     if (argc < 2)
         return std::nullopt;
     std::string_view text;
-    if (std::strcmp(argv[1], "--help") == 0)
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
         text = help;
     else if (std::strcmp(argv[1], "--version") == 0)
         text = version;

@@ -88,6 +88,19 @@ QString treeHint() {
                           "до десятизначного номера.");
 }
 
+// The four captions in the window's font fit side by side down to its
+// minimum width with a narrow padding. The chosen tab is white with a navy
+// caption and line on top, standing above the grey others; the one under the
+// pointer takes the hint colour.
+QString tabStyle() {
+    return QStringLiteral(
+        "QTabBar::tab { padding: 2px 2px 3px 2px; margin-top: 2px; color: #303030;"
+        " background: #dcdcdc; border: 1px solid #a0a0a0; border-bottom: none; }"
+        "QTabBar::tab:selected { margin-top: 0; padding-top: 3px; color: navy;"
+        " background: white; border-top: 2px solid navy; }"
+        "QTabBar::tab:hover:!selected { color: #2d4583; background: #f0fbff; }");
+}
+
 // The box text in cp1251 as typed, untrimmed: a search trims its own copy.
 std::string boxBytes(const HistoryBox* box) {
     return shell::toCp1251(box->currentText());
@@ -127,14 +140,7 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     pcMain = new QTabWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->tabBar()->setAttribute(Qt::WA_Hover);
-    // The four captions fit side by side down to the window's minimum width:
-    // the window's font is too wide for them there, a point smaller is not.
-    QFont tabFont = pcMain->tabBar()->font();
-    tabFont.setPointSize(7);
-    pcMain->tabBar()->setFont(tabFont);
-    pcMain->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { padding: 3px 5px; } QTabBar::tab:hover { color: #2d4583; "
-                       "background: #f0fbff; }"));
+    pcMain->tabBar()->setStyleSheet(tabStyle());
     layout->addWidget(pcMain, 1);
 
     auto makeTab = [&](const QString& caption, const QString& name) {
@@ -187,8 +193,8 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
 
     layout->addWidget(makeBottomStrip());
     makeTray();
-    pnlPromo->installEventFilter(this);
-    lblSite->installEventFilter(this);
+    for (QObject* watched : std::initializer_list<QObject*>{pnlPromo, lblCaption, lblText, lblSite})
+        watched->installEventFilter(this);
     lblSite->setToolTip(QStringLiteral("Загрузить обновления кодов с сайта\n") +
                         shell::makerSite());
     Timer1 = new QTimer(this);
@@ -614,6 +620,16 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             return showPromoHint(static_cast<QHelpEvent*>(event));
         return QWidget::eventFilter(watched, event);
     }
+    if (watched == lblCaption || watched == lblText) {
+        // The link's hint is the strip's alone: over a label whose text is
+        // whole, none; over one cut short, its own, the whole text.
+        if (event->type() == QEvent::ToolTip &&
+            static_cast<QWidget*>(watched)->toolTip().isEmpty()) {
+            QToolTip::hideText();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == lblSite) {
         // Plain at first, bold and underlined under the pointer, bold after it.
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
@@ -836,7 +852,13 @@ bool TfrmMain::showPromoHint(QHelpEvent* event) {
         QToolTip::hideText();
         event->ignore();
     } else {
-        QToolTip::showText(event->globalPos(), shell::plainToolTip(link), pnlPromo);
+        // An address on one line, unless the screen is too narrow for it.
+        const QScreen* screen = pnlPromo->screen();
+        const bool fits = !screen || QFontMetrics(QToolTip::font()).horizontalAdvance(link) <
+                                         screen->availableGeometry().width() * 3 / 4;
+        QToolTip::showText(event->globalPos(),
+                           fits ? shell::plainOneLineToolTip(link) : shell::plainToolTip(link),
+                           pnlPromo);
     }
     return true;
 }

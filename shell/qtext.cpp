@@ -14,11 +14,25 @@ std::string toCp1251(const QString& text) {
         reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
 }
 
+namespace {
+
+// A hint that looks like markup is drawn as markup: the text goes in
+// escaped, its blanks and line breaks kept. A hint of markup is laid out to
+// a pleasing shape, a line of twenty characters as three: `pre` leaves the
+// lines as they are.
+QString escapedToolTip(const QString& text, QLatin1StringView whiteSpace) {
+    return QStringLiteral("<p style='white-space:") + whiteSpace + QStringLiteral("'>") +
+           text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace
+
 QString plainToolTip(const QString& text) {
-    // A hint that looks like markup is drawn as markup: the text goes in
-    // escaped, its blanks and line breaks kept.
-    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
-           QStringLiteral("</p>");
+    return escapedToolTip(text, QLatin1StringView("pre-wrap"));
+}
+
+QString plainOneLineToolTip(const QString& text) {
+    return escapedToolTip(text, QLatin1StringView("pre"));
 }
 
 } // namespace shell

@@ -13,5 +13,7 @@ std::string toCp1251(const QString& text);
 
 // A hint that shows the text as it is, markup and line breaks included.
 QString plainToolTip(const QString& text);
+// The same kept on one line, never wrapped: an address reads as one.
+QString plainOneLineToolTip(const QString& text);
 
 } // namespace shell

@@ -3,7 +3,7 @@
 //
 //   telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT]
 //   telvarix-lookup [--data DIR] number TEXT
-//   telvarix-lookup --help | --version
+//   telvarix-lookup -h | --help | --version
 //
 // Prints the tab's full view, or with TEXT the tab's search as the window
 // runs it (a telephone number no line holds shows its owners), as an
@@ -37,6 +37,13 @@ public:
     void hideWait() override {}
     void showMessage(const std::string& text) override {
         std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    // A folder that is none gives no path: the message stands alone.
+    void showFileMessage(const std::string& text, const std::string& path) override {
+        if (path.empty())
+            showMessage(text);
+        else
+            std::fprintf(stderr, "%s: %s\n", text.c_str(), path.c_str());
     }
 };
 
@@ -170,9 +177,12 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     return found ? 0 : 1;
 }
 
-constexpr std::string_view kHelp =
+// The command lines: the help's first lines and a usage error's last.
+constexpr std::string_view kUsage =
     "Использование: telvarix-lookup [--data ПАПКА] town|mobile|country|friends [ТЕКСТ]\n"
-    "               telvarix-lookup [--data ПАПКА] number НОМЕР\n"
+    "               telvarix-lookup [--data ПАПКА] number НОМЕР\n";
+
+constexpr std::string_view kHelpText =
     "Справочник телефонных кодов в терминале: вся вкладка или, с ТЕКСТОМ, её поиск,\n"
     "деревом с отступами (страны — строками через табуляцию) в UTF-8.\n"
     "\n"
@@ -186,7 +196,7 @@ constexpr std::string_view kHelp =
     "  --data ПАПКА   читать файлы только из ПАПКИ; без него — там же, где окно:\n"
     "                 рядом с программой, а у установленной — ваши копии из\n"
     "                 $XDG_DATA_HOME/telvarix, прочие из <префикс>/share/telvarix\n"
-    "  --help         показать эту справку и выйти\n"
+    "  -h, --help     показать эту справку и выйти\n"
     "  --version      показать версию и выйти\n"
     "\n"
     "Код выхода: 0, когда что-то показано, 1, когда ничего не найдено,\n"
@@ -194,10 +204,16 @@ constexpr std::string_view kHelp =
 
 constexpr const char* kProgram = "telvarix-lookup";
 
-int usage() {
-    std::fprintf(stderr, "usage: telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT] "
-                         "| number TEXT\n");
+// A command line the lookup cannot run: what is wrong, in the help's words,
+// and the command lines.
+int usageError(const std::string& what) {
+    std::fprintf(stderr, "telvarix-lookup: %s\n%.*sПодробнее: telvarix-lookup --help\n",
+                 what.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
     return 2;
+}
+
+int tooMany(const char* extra) {
+    return usageError(std::string("лишний аргумент «") + extra + "»");
 }
 
 } // namespace
@@ -206,21 +222,30 @@ int main(int argc, char** argv) {
     platform::shareMallocArenas();
     const std::string version =
         std::string("telvarix-lookup ") + telvarix::ProgramVersionText + "\n";
-    if (const std::optional<int> status = platform::answerInfoOption(argc, argv, kHelp, version))
+    const std::string help = std::string(kUsage) + std::string(kHelpText);
+    if (const std::optional<int> status = platform::answerInfoOption(argc, argv, help, version))
         return *status;
     // --data DIR reads DIR alone; without it, the window's files.
     int arg = 1;
     const char* dataDir = nullptr;
-    if (arg + 1 < argc && std::strcmp(argv[arg], "--data") == 0) {
+    if (arg < argc && std::strcmp(argv[arg], "--data") == 0) {
+        if (arg + 1 >= argc)
+            return usageError("после --data нужна ПАПКА");
         dataDir = argv[arg + 1];
         arg += 2;
     }
-    if (arg >= argc || argc - arg > 2)
-        return usage();
+    if (arg >= argc)
+        return usageError("не указана вкладка: town, mobile, country, friends или number");
     const bool number = std::strcmp(argv[arg], "number") == 0;
-    const Tab* tab = tabNamed(argv[arg]);
-    if (number ? arg + 1 >= argc : !tab)
-        return usage();
+    const Tab* tab = number ? nullptr : tabNamed(argv[arg]);
+    if (number && arg + 1 >= argc)
+        return usageError("после number нужен НОМЕР");
+    if (!number && !tab)
+        return usageError(
+            (argv[arg][0] == '-' ? "неизвестный параметр «" : "неизвестная вкладка «") +
+            std::string(argv[arg]) + "»");
+    if (arg + 2 < argc)
+        return tooMany(argv[arg + 2]);
     platform::tellCollation(kProgram);
     const platform::DataFolder data =
         dataDir ? platform::DataFolder(dataDir) : platform::DataFolder::standard();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cpack -G DEB: the package telvarix, its libraries found by dpkg-shlibdeps
 # plus what is loaded at run time, nothing for building or testing, the
-# installed files under /usr, and no lintian error.
+# installed files under /usr, and no lintian error or warning.
 # Usage: package.sh BUILD_DIR
 set -uo pipefail
 build=$1
@@ -55,22 +55,27 @@ fi
 files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 left_out=()
 for f in ./usr/bin/telvarix ./usr/bin/telvarix-lookup ./usr/share/telvarix/town.txt \
-    ./usr/share/applications/telvarix.desktop ./usr/share/icons/hicolor/256x256/apps/telvarix.png; do
+    ./usr/share/applications/telvarix.desktop ./usr/share/icons/hicolor/256x256/apps/telvarix.png \
+    ./usr/share/man/man1/telvarix.1.gz ./usr/share/man/ru/man1/telvarix.1.gz \
+    ./usr/share/lintian/overrides/telvarix; do
     grep -qxF "$f" <<<"$files" || left_out+=("$f")
 done
 if ((${#left_out[@]})); then
-    fail "the package holds the programs, the data, the entry and the icon" "missing: ${left_out[*]}"
+    fail "the package holds the programs, the data, the entry, the icon, the manual and the overrides" \
+        "missing: ${left_out[*]}"
 else
-    pass "the package holds the programs, the data, the entry and the icon"
+    pass "the package holds the programs, the data, the entry, the icon, the manual and the overrides"
 fi
 outside=$(grep -v '^\./usr/' <<<"$files" | grep -vx '\./')
 [[ -z $outside ]] && pass "everything is under /usr" || fail "everything is under /usr" $outside
 
-if out=$(lintian --fail-on error "$deb" 2>&1); then
-    pass "lintian finds no error"
+# The copyright notice is written; the code page of the data files is
+# overridden with its reason.
+if out=$(lintian --fail-on error,warning "$deb" 2>&1); then
+    pass "lintian finds no error or warning"
     [[ -n $out ]] && printf '# lintian: %s\n' "${out//$'\n'/$'\n# lintian: '}"
 else
-    fail "lintian finds no error" "$out"
+    fail "lintian finds no error or warning" "$out"
 fi
 
 report_end

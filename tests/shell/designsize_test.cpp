@@ -1,7 +1,9 @@
 // Every text of the main window is readable at the window's design size
 // with the fonts of a Debian desktop: nothing is cut by its control or the
 // window's edge; a message too long for the strip ends in "…" and shows
-// whole in its hint; the tab captions fit side by side at the minimum width.
+// whole in its hint; the link's hint is the strip's alone and one line; the
+// tab captions, in the window's font, fit side by side at the minimum width,
+// and the chosen tab stands out from the others.
 
 #include "../tempfolder.h"
 #include "platform/text.h"
@@ -10,11 +12,15 @@
 #include "shell/messages.h"
 #include "shell/qtext.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <fstream>
 #include <sstream>
 
@@ -43,10 +49,50 @@ QRect shownPart(const QWidget* w) {
     return shown.translated(-w->mapTo(w->window(), QPoint()));
 }
 
+// The tool tip on screen, or null.
+QLabel* shownTip() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return static_cast<QLabel*>(w);
+    return nullptr;
+}
+
+// Notes each hint request that reaches the widget, the way the pointer's
+// resting brings one.
+class HintRequests : public QObject {
+public:
+    explicit HintRequests(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip)
+            ++count;
+        return false;
+    }
+};
+
+// How far two pictures of the same size are apart: the mean over their
+// pixels of the largest difference of a colour channel, 0 to 255.
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            sum += std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                             std::abs(p.blue() - q.blue())});
+        }
+    return sum / (a.width() * a.height());
+}
+
 } // namespace
 
 class DesignSizeTest : public QObject {
     Q_OBJECT
+
+    // The mean difference of colour above which two pictures of a tab are
+    // told apart at a glance.
+    static constexpr double kPlainlyApart = 20;
 
     QTemporaryDir dir_;
 
@@ -121,7 +167,7 @@ private slots:
                 QVERIFY2(textWidth(label) <= label->contentsRect().width(), qPrintable(context));
                 QVERIFY2(shownPart(label) == label->rect(), qPrintable(context));
                 if (label->text() == whole[i]) {
-                    // Pointing at it shows the strip's hint, the link.
+                    // Whole: it has no hint of its own.
                     QVERIFY2(label->toolTip().isEmpty(), qPrintable(context));
                     continue;
                 }
@@ -157,11 +203,60 @@ private slots:
         QFile::remove(dir_.filePath("infa.txt"));
     }
 
+    // The pointer resting on the strip: over the free part of the strip the
+    // link, on one line; over a label whose text is whole nothing, over one
+    // cut short its own whole text.
+    void stripHintIsTheLinkAlone() {
+        QVERIFY(QFile::copy(shipped("infa.txt"), dir_.filePath("infa.txt")));
+        auto w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->FormActivate();
+        const QString link = w->currentLink();
+        QVERIFY(link.startsWith("http://"));
+        QWindow* window = w->windowHandle();
+        const auto restOn = [&](QWidget* target, QPoint at) {
+            QToolTip::hideText();
+            QTRY_VERIFY(!shownTip());
+            HintRequests requests(target);
+            // Two moves: the pointer comes to rest where the second leaves it.
+            QTest::mouseMove(window, target->mapTo(w.get(), at) + QPoint(1, 0));
+            QTest::mouseMove(window, target->mapTo(w.get(), at));
+            QTRY_VERIFY(requests.count > 0);
+        };
+
+        for (ElidedLabel* label : {w->lblCaption, w->lblText}) {
+            restOn(label, label->rect().center());
+            const QString context = label->objectName() + ": " + label->text();
+            if (label->text() == label->fullText()) {
+                QVERIFY2(!shownTip(), qPrintable(context));
+            } else {
+                QTRY_VERIFY(shownTip());
+                QVERIFY2(!shownTip()->text().contains(link), qPrintable(context));
+            }
+        }
+
+        // Right of the caption, above the text: the strip itself.
+        const QPoint free(w->lblCaption->geometry().right() + 20, w->lblCaption->y() + 2);
+        QVERIFY(w->pnlPromo->childAt(free) == nullptr);
+        restOn(w->pnlPromo, free);
+        QTRY_VERIFY(shownTip());
+        const QLabel* tip = shownTip();
+        QVERIFY2(tip->text().contains(link), qPrintable(tip->text()));
+        QVERIFY2(tip->height() < 2 * tip->fontMetrics().lineSpacing(),
+                 qPrintable(QStringLiteral("%1 pixels high").arg(tip->height())));
+        QVERIFY(tip->width() > tip->fontMetrics().horizontalAdvance(link));
+        QToolTip::hideText();
+        QFile::remove(dir_.filePath("infa.txt"));
+    }
+
     void tabCaptionsFitAtTheMinimumWidth() {
         auto w = openWindow();
         w->resize(w->minimumSize());
         QCOMPARE(w->size(), w->minimumSize());
         QTabBar* bar = w->pcMain->tabBar();
+        // The captions are drawn as large as the window's other texts.
+        QCOMPARE(QFontInfo(bar->font()).pointSizeF(), QFontInfo(w->lblInfo->font()).pointSizeF());
+        QCOMPARE(bar->font().pointSizeF(), 8.0);
         for (int current = 0; current < bar->count(); ++current) {
             w->pcMain->setCurrentIndex(current);
             for (int i = 0; i < bar->count(); ++i) {
@@ -174,6 +269,45 @@ private slots:
                 QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(context));
                 QVERIFY2(shownPart(bar).contains(bar->tabRect(i)), qPrintable(context));
             }
+        }
+    }
+
+    // Chosen by a click, a tab is drawn plainly unlike itself unchosen, the
+    // pointer away or resting on it.
+    void chosenTabStandsOut() {
+        auto w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTabBar* bar = w->pcMain->tabBar();
+        QWindow* window = w->windowHandle();
+        const auto pointAt = [&](QPoint at) { QTest::mouseMove(window, bar->mapTo(w.get(), at)); };
+        const QPoint away = w->lblInfo->mapTo(w.get(), w->lblInfo->rect().center());
+        // The tab as drawn now, its caption's colour and its background.
+        const auto picture = [&](int tab) {
+            return bar->grab(bar->tabRect(tab)).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            const int other = (tab + 1) % bar->count();
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              bar->mapTo(w.get(), bar->tabRect(other).center()));
+            QTRY_COMPARE(bar->currentIndex(), other);
+            QTest::mouseMove(window, away);
+            const QImage plain = picture(tab);
+            pointAt(bar->tabRect(tab).center());
+            const QImage pointed = picture(tab);
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              bar->mapTo(w.get(), bar->tabRect(tab).center()));
+            QTRY_COMPARE(bar->currentIndex(), tab);
+            const QImage chosenPointed = picture(tab);
+            QTest::mouseMove(window, away);
+            const QImage chosen = picture(tab);
+            QCOMPARE(chosen.size(), plain.size());
+            const QString context = bar->tabText(tab);
+            for (const QImage* unchosen : {&plain, &pointed})
+                for (const QImage* picked : {&chosen, &chosenPointed}) {
+                    const double apart = meanDifference(*picked, *unchosen);
+                    QVERIFY2(apart >= kPlainlyApart,
+                             qPrintable(QStringLiteral("%1: %2 apart").arg(context).arg(apart)));
+                }
         }
     }
 

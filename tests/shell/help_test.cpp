@@ -112,6 +112,7 @@ private slots:
     void relativeNamesAreLookedForBesideTheProgramOnly();
     void helpInTheWorkingFolderIsNotOpened();
     void installedCopyReadsThePackagesHelp();
+    void pagesTellWhereAnInstalledCopyKeepsTheFiles();
     void helpFileThatIsNoRegularFileFails_data();
     void helpFileThatIsNoRegularFileFails();
     void namesOutsideTheFileGiveNothing_data();
@@ -335,6 +336,20 @@ void HelpTest::installedCopyReadsThePackagesHelp() {
     QCOMPARE(platform::locateHelpFile(QStringLiteral("help/phones.chm"), data),
              std::optional<QString>(root.filePath("prefix/share/telvarix/help/phones.chm")));
     QCOMPARE(platform::locateHelpFile(QStringLiteral("help/other.chm"), data), std::nullopt);
+}
+
+void HelpTest::pagesTellWhereAnInstalledCopyKeepsTheFiles() {
+    // The pages about the files, as the viewer shows them, tell where the
+    // user's own copies are, beside what a copy run from its folder does.
+    for (const char* page : {"startup.html", "datafiles.html", "editing.html", "update.html"}) {
+        showHelp(std::string("help/phones.chm::/") + page);
+        QVERIFY(messages_.isEmpty());
+        const QString text = shell::helpViewer()->browser()->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("~/.local/share/telvarix")), page);
+        QVERIFY2(text.contains(QStringLiteral("рядом с")) ||
+                     text.contains(QStringLiteral("запущенной из своей папки")),
+                 page);
+    }
 }
 
 void HelpTest::helpInTheWorkingFolderIsNotOpened() {

@@ -87,16 +87,26 @@ private slots:
         QCOMPARE(w.lblCaption->text(), caption);
         QCOMPARE(w.lblText->text(), text);
 
-        // The hint over either label, where the pointer brings it up, reads
-        // the link exactly as sent.
-        for (QLabel* label : {w.lblCaption, w.lblText}) {
+        // The strip's hint, where the pointer brings it up, reads the link
+        // exactly as sent; so does a label's own, its whole text.
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint at(w.pnlPromo->width() - 2, w.pnlPromo->height() - 2);
+        QVERIFY(!w.pnlPromo->childAt(at));
+        QHelpEvent help(QEvent::ToolTip, at, w.pnlPromo->mapToGlobal(at));
+        QApplication::sendEvent(w.pnlPromo, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(shownToolTip(), link);
+        for (ElidedLabel* label : {w.lblCaption, w.lblText}) {
+            if (label->toolTip().isEmpty())
+                continue;
             QToolTip::hideText();
             QTRY_VERIFY(!QToolTip::isVisible());
-            const QPoint at = label->rect().center();
-            QHelpEvent help(QEvent::ToolTip, at, label->mapToGlobal(at));
-            QApplication::sendEvent(label, &help);
+            const QPoint inside = label->rect().center();
+            QHelpEvent own(QEvent::ToolTip, inside, label->mapToGlobal(inside));
+            QApplication::sendEvent(label, &own);
             QTRY_VERIFY(QToolTip::isVisible());
-            QCOMPARE(shownToolTip(), link);
+            QCOMPARE(shownToolTip(), label->fullText());
         }
         QToolTip::hideText();
         QFile::remove(dir_.filePath("infa.txt"));
