@@ -147,7 +147,9 @@ const std::vector<std::uint32_t>& NumberOwners::towns() const {
     if (!number_.local && number.starts_with(kTownCallingCode)) {
         const std::string_view national = number.substr(kTownCallingCode.size());
         *towns_ = longestCodes(directory_.shTown, [&](std::string_view line) {
-            return CodePrefixLength(fieldView(line, 4), national);
+            // A town owning a range of its code's numbers is the longer
+            // match within it and owns nothing outside.
+            return TownCodePrefixLength(fieldView(line, 4), national);
         });
     }
     return *towns_;

@@ -37,8 +37,11 @@ public:
     //    and Kazakhstan both "7"), those whose names the operator found is
     //    filed under; failing an operator, the town country alone when a
     //    town is found (the towns are all Russia's); all of them otherwise.
-    //  - Towns: for a number of +7, the lines whose code is the longest that
-    //    begins the national number (846, 8464, 84676).
+    //  - Towns: for a number of +7, the lines whose code, with the longest
+    //    of their number ranges that begins the rest, is the longest that
+    //    begins the national number (846, 8464, 84676; 495 50 Люберцы
+    //    before 495 Москва); a line with ranges the number is not in owns
+    //    nothing (TownCodePrefixLength).
     //  - Operators: the lines filed under the name of a country found by its
     //    code whose prefix is the longest that begins the national number,
     //    the digits after the country's calling code ("1" of "1 876").

@@ -69,6 +69,40 @@ std::size_t CodePrefixLength(std::string_view code, std::string_view number) {
     return n;
 }
 
+std::string_view TownDialledCode(std::string_view field) {
+    return field.substr(0, field.find(kTownRangesMark));
+}
+
+std::size_t TownCodePrefixLength(std::string_view field, std::string_view national) {
+    const std::size_t mark = field.find(kTownRangesMark);
+    const std::size_t code = CodePrefixLength(field.substr(0, mark), national);
+    if (code == 0 || mark == std::string_view::npos)
+        return code;
+    const std::string_view rest = national.substr(code);
+    std::size_t longest = 0;
+    for (std::size_t from = mark + 1;;) {
+        const std::size_t comma = field.find(',', from);
+        std::size_t digits = 0;
+        bool begins = true;
+        for (char c : field.substr(from, comma - from)) {
+            if (isBlank(c) || c == '-')
+                continue;
+            if (!isAsciiDigit(c))
+                return 0;
+            begins = begins && digits < rest.size() && rest[digits] == c;
+            ++digits;
+        }
+        if (digits == 0)
+            return 0;
+        if (begins && digits > longest)
+            longest = digits;
+        if (comma == std::string_view::npos)
+            break;
+        from = comma + 1;
+    }
+    return longest == 0 ? 0 : code + longest;
+}
+
 std::size_t CallingCodeLength(std::string_view code) {
     std::size_t n = 0;
     for (char c : code) {

@@ -54,6 +54,25 @@ std::optional<PhoneNumber> ReadPhoneNumber(std::string_view text);
 // code has no digit, or when it holds anything else but digits and blanks.
 std::size_t CodePrefixLength(std::string_view code, std::string_view number);
 
+// A town that owns only some numbers of its code (a town of Moscow's zone
+// 495) writes after the code a colon and the beginnings of its local
+// numbers, separated by commas: "495:50,55" is Люберцы, whose numbers are
+// 495 50… and 495 55…. Blanks and dashes between their digits are left out
+// ("41631:2-0").
+inline constexpr char kTownRangesMark = ':';
+
+// The code a town's code field shows: the text before its ranges, the whole
+// field when it has none.
+std::string_view TownDialledCode(std::string_view field);
+
+// How many digits of a Russian national number a town's code field takes:
+// those of its code and of its longest range that begins the rest of the
+// number, of its code alone when it has no ranges. 0 when the code does not
+// begin the number (CodePrefixLength), when no range of a field with ranges
+// begins the rest, or when a range is empty or holds anything else but
+// digits, blanks and dashes: a town with ranges owns no other number.
+std::size_t TownCodePrefixLength(std::string_view field, std::string_view national);
+
 // The digits of a country's code before its first blank: the calling code the
 // country shares with others ("1 876" is 1 of Jamaica, "44 1481" 44 of
 // Guernsey); all of them when there is no blank ("49").

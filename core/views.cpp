@@ -19,6 +19,13 @@ std::string_view field(std::string_view line, int n) {
     return f.empty() ? kEmptyField : f;
 }
 
+// A town's code as its entry shows it: the code dialled, without the
+// ranges of the numbers the town owns, which its name tells.
+std::string_view townCode(std::string_view line) {
+    const std::string_view code = TownDialledCode(fieldView(line, 4));
+    return code.empty() ? kEmptyField : code;
+}
+
 // An entry's text: "name [code]", or "name (code)" in a search's results.
 constexpr std::string_view kSquare[] = {" [", "]"};
 constexpr std::string_view kRound[] = {" (", ")"};
@@ -139,7 +146,7 @@ void addTownNodes(Sink& tree, const Lines& lines, std::uint8_t entryImage) {
         } else if (f2 != prev2) {
             tree.addNode(1, f2, 0, 1);
         }
-        addEntry(tree, 2, field(line, 3), field(line, 4), kSquare, entryImage);
+        addEntry(tree, 2, field(line, 3), townCode(line), kSquare, entryImage);
         prev1 = f1;
         prev2 = f2;
         first = false;
@@ -366,7 +373,9 @@ std::vector<OwnerElsewhere> ownersElsewhere(const NumberOwners& owners, Tab here
             platform::utf8ToCp1251(std::string("Номер на вкладке «") + caption + "»: ");
         for (std::uint32_t i : (owners.*lines)()) {
             const std::string_view line = holder.at(i);
-            found.push_back({lead, field(line, nameField), field(line, nameField + 1), brackets});
+            found.push_back({lead, field(line, nameField),
+                             tab == Tab::town ? townCode(line) : field(line, nameField + 1),
+                             brackets});
         }
     };
     add(Tab::town, kTownTabCaption, d.shTown, &NumberOwners::towns, 3, kSquare);

@@ -22,7 +22,14 @@ const char kCountries[] = "Россия#7\nКазахстан#7\nСША#1\nЯм�
 const char kTowns[] = "Самарская область#городской округ Самара#Самара#846\n"
                       "Самарская область#городской округ Сызрань#Сызрань#8464\n"
                       "Самарская область#Безенчукский район#Безенчук#84676\n"
-                      "Москва#Москва#Москва#495\n";
+                      "Москва#Москва#Москва#495\n"
+                      // Towns owning ranges of their zone's numbers.
+                      "Московская область#зона 495#Люберцы (номера 50…, 55…)#495:50,55\n"
+                      "Московская область#зона 495#Мытищи (номера 57…)#495:57\n"
+                      "Московская область#зона 495#Химки (номера 573…, 58…)#495: 573, 58\n"
+                      "Москва#зона 498#Газопровод (номера 617…)#498:617\n"
+                      "Москва#зона 498#Коммунарка (номера 617…)#498:617\n"
+                      "Амурская область#зона 416#Ивановский район (номера 2-0…)#41631:2-0\n";
 // Operators' prefixes follow the calling code: Jamaica's begin with 876.
 const char kOperators[] = "Россия#МТС#910\nРоссия#Билайн#9109\nКазахстан#Kcell#701\n"
                           "Ямайка#Digicel#876555\nСША#Verizon#2125\nГернси#Sure#14817\n";
@@ -172,6 +179,76 @@ TEST(NumberOwners, CountriesWithBareSharedCodes) {
         EXPECT_EQ(directory.owners({c.digits}), c.owners) << c.digits;
 }
 
+// A town whose code field has ranges owns the numbers of its code that
+// begin with one of them, and owns them before its code's other lines; the
+// longest code and range wins, and equal ones show together.
+TEST(NumberOwners, TownsOwningRangesOfTheirCode) {
+    const std::string neither = "Казахстан 7, Россия 7 | | |";
+    struct Case {
+        std::string typed, owners;
+    } cases[] = {
+        {"(495) 503-12-34", "Россия 7 | Люберцы (номера 50…, 55…) [495] | |"},
+        {"8 495 553 12 34", "Россия 7 | Люберцы (номера 50…, 55…) [495] | |"},
+        // Outside every range, the zone's own line.
+        {"(495) 123-45-67", "Россия 7 | Москва [495] | |"},
+        {"(495) 513-45-67", "Россия 7 | Москва [495] | |"},
+        // The longer range within a range: 573… is Химки, the rest of 57… Мытищи.
+        {"(495) 573-12-34", "Россия 7 | Химки (номера 573…, 58…) [495] | |"},
+        {"(495) 574-12-34", "Россия 7 | Мытищи (номера 57…) [495] | |"},
+        {"(495) 581-12-34", "Россия 7 | Химки (номера 573…, 58…) [495] | |"},
+        {"+7 498 617-00-00",
+         "Россия 7 | Газопровод (номера 617…) [498], Коммунарка (номера 617…) [498] | |"},
+        // No line owns the zone's other numbers.
+        {"+7 498 618-00-00", neither},
+        // A dash between the digits of a range is left out.
+        {"8 (41631) 2-01-23", "Россия 7 | Ивановский район (номера 2-0…) [41631] | |"},
+        {"8 (41631) 2-11-23", neither},
+        {"8 (41631) 3-01-23", neither},
+    };
+    const Directory directory;
+    for (const auto& c : cases) {
+        const std::optional<core::PhoneNumber> number = core::ReadPhoneNumber(cp(c.typed));
+        ASSERT_TRUE(number) << c.typed;
+        EXPECT_EQ(directory.owners(*number), c.owners) << c.typed;
+    }
+}
+
+TEST(TownCodePrefixLength, Cases) {
+    struct Case {
+        std::string field, national;
+        std::size_t want;
+    } cases[] = {
+        // Without ranges, the code alone, as CodePrefixLength reads it.
+        {"495", "4951234567", 3},
+        {" 84 62", "8462123456", 4},
+        {"846", "4951234567", 0},
+        {"84a", "8461234567", 0},
+        // The code and its longest range that begins the rest; nothing outside.
+        {"495:50,55", "4955031234", 5},
+        {"495:50,55", "4955531234", 5},
+        {"495:50,55", "4951234567", 0},
+        {"495:5,548-7", "4955487000", 7},
+        {"495:5,548-7", "4955400000", 4},
+        {"41631:2-0", "4163120123", 7},
+        {" 495 : 5 0 , 5-5 ", "4955531234", 5},
+        {"846:50", "4955031234", 0},
+        // A range is digits: empty ranges and other characters own nothing.
+        {"495:", "4955031234", 0},
+        {"495:50,", "4955031234", 0},
+        {"495:,50", "4955031234", 0},
+        {"495:5x", "4955031234", 0},
+        {"495:50:55", "4955031234", 0},
+        {"495:50…", "4955031234", 0},
+        {":50", "5031234567", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::TownCodePrefixLength(cp(c.field), c.national), c.want)
+            << c.field << " " << c.national;
+    EXPECT_EQ(core::TownDialledCode("495:50,55"), "495");
+    EXPECT_EQ(core::TownDialledCode("846"), "846");
+    EXPECT_EQ(core::TownDialledCode(":50"), "");
+}
+
 TEST(CodePrefixLength, Cases) {
     struct Case {
         std::string code, number;
@@ -232,6 +309,9 @@ TEST(FindSearches, OwnersOnlyWhereTheSearchFindsNothing) {
          atFriends + "Иван (8 (846) 212-34-56)\n" + atFriends + "Тётя (212-34-56)\n",
          ivan + "Семья\n  Тётя (212-34-56)\n"},
         {"Самара", samara, "", ""},
+        // A town's entry shows the code dialled, without its ranges.
+        {"Люберцы", "Московская область\n  зона 495\n    Люберцы (номера 50…, 55…) [495]\n", "",
+         ""},
         // The acquaintances written otherwise are found beside those holding the text.
         {"000-00-01",
          atFriends + "Павел (8 (812) 000 00 01)\n" + atFriends + "Пётр (+7 846 000-00-01)\n",
@@ -249,6 +329,11 @@ TEST(FindSearches, OwnersOnlyWhereTheSearchFindsNothing) {
          "Номер на вкладке «Операторы мобильной связи»: МТС (910)\n" + atCountries + "Россия 7\n" +
              atFriends + "Мама (+7 910 123 45 67)\n",
          "Россия\n  МТС (910)\n", "Семья\n  Мама (+7 910 123 45 67)\n"},
+        {"(495) 503-12-34", "Московская область\n  зона 495\n    Люберцы (номера 50…, 55…) [495]\n",
+         "Номер на вкладке «Города»: Люберцы (номера 50…, 55…) [495]\n" + atCountries +
+             "Россия 7\n",
+         "Номер на вкладке «Города»: Люберцы (номера 50…, 55…) [495]\n" + atCountries +
+             "Россия 7\n"},
         {"+44 20 7946 0000", atCountries + "Великобритания 44\n",
          atCountries + "Великобритания 44\n", atCountries + "Великобритания 44\n"},
         // Neither found nor a number, and a number nothing owns.

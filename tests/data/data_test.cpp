@@ -4,6 +4,7 @@
 #include "core/datafile.h"
 #include "core/directory.h"
 #include "core/feedback.h"
+#include "core/phonenumber.h"
 #include "core/views.h"
 #include "platform/text.h"
 #include "tests/core/fixture.h"
@@ -79,6 +80,30 @@ bool dialledCode(std::string_view text) {
     return digitsOnly(text.substr(0, blank)) && digitsOnly(text.substr(blank + 1));
 }
 
+// A town's code, and for a town owning some of its numbers alone, a colon
+// and their beginnings, digits with dashes between, separated by commas
+// ("495:50,55", "41631:2-0").
+bool townCode(std::string_view text) {
+    const std::size_t mark = text.find(':');
+    if (mark == std::string_view::npos)
+        return digitsOnly(text);
+    if (!digitsOnly(text.substr(0, mark)))
+        return false;
+    for (std::string_view rest = text.substr(mark + 1);;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view range = rest.substr(0, comma);
+        if (range.empty() || !digitsOnly(range.substr(0, 1)) ||
+            !digitsOnly(range.substr(range.size() - 1)) ||
+            range.find("--") != std::string_view::npos ||
+            !std::all_of(range.begin(), range.end(),
+                         [](char c) { return c == '-' || (c >= '0' && c <= '9'); }))
+            return false;
+        if (comma == std::string_view::npos)
+            return true;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
 // ---------------------------------------------------------------- every file
 
 struct DataFile {
@@ -95,7 +120,7 @@ void PrintTo(const DataFile& file, std::ostream* out) {
 }
 
 const DataFile kFiles[] = {
-    {core::kTownFile, &core::Directory::shTown, &core::Directory::LoadTown, 4, 4},
+    {core::kTownFile, &core::Directory::shTown, &core::Directory::LoadTown, 4, 4, townCode},
     {core::kMobileFile, &core::Directory::shMobile, &core::Directory::LoadMobile, 3, 3},
     {core::kCountryFile, &core::Directory::shCountry, &core::Directory::LoadCountry, 2, 2,
      dialledCode},
@@ -516,8 +541,9 @@ TEST_F(LoadedData, TownsOfBothTables) {
         {"Ивановская область", "Кинешма", "49331"},
         {"Удмуртская Республика", "Ижевск", "3412"},
         {"Кемеровская область — Кузбасс", "Новокузнецк", "3843"},
-        {"Московская область", "Люберцы (номера 50…, 55…)", "495"},
-        {"Московская область", "Клин (номера 24…)", "496"},
+        {"Московская область", "Люберцы (номера 50…, 55…)", "495:50,55"},
+        {"Московская область", "Клин (номера 24…)", "496:24"},
+        {"Амурская область", "Ивановский район (номера 2-0…)", "41631:2-0"},
     };
     for (const Town& t : towns) {
         auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
@@ -578,10 +604,72 @@ TEST_F(LoadedData, EveryFederalSubjectHasItsTowns) {
     EXPECT_EQ(fieldValues(directory.shTown, 1), subjects);
 }
 
+// The beginnings of the local numbers a town's name tells, "Люберцы
+// (номера 50…, 55…)", as their digits; none for a name that tells none.
+std::vector<std::string> rangesOfTheName(const std::string& name) {
+    const std::string lead = " (номера ", each = "…", between = ", ";
+    std::vector<std::string> ranges;
+    const std::size_t at = name.find(lead);
+    if (at == std::string::npos)
+        return ranges;
+    const std::size_t from = at + lead.size();
+    const std::string list = name.substr(from, name.find(')', from) - from);
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(between, start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string range = list.substr(start, end - start);
+        EXPECT_TRUE(range.ends_with(each)) << name;
+        std::erase(range, '-');
+        ranges.push_back(range.substr(0, range.size() - each.size()));
+        start = end + between.size();
+    }
+    return ranges;
+}
+
+// The ranges a town's name tells are those its code field gives the number
+// lookup: of the numbers of its code, the town owns those that begin with
+// one of them, by the longest, and no others; a town whose name tells none
+// owns all of them. Probed at each digit of each range with each of the
+// ten digits there, the rest of the number zeros.
+TEST_F(LoadedData, TownNamesTellTheRangesTheLookupReads) {
+    std::size_t withRanges = 0;
+    for (const std::string& line : heldLines(directory.shTown)) {
+        const std::string field = core::GetField(line, 4);
+        const std::string code(core::TownDialledCode(field));
+        const std::vector<std::string> ranges = rangesOfTheName(shown(core::GetField(line, 3)));
+        const auto national = [&](const std::string& start) {
+            std::string digits = code + start;
+            digits.resize(std::max<std::size_t>(digits.size(), 10), '0');
+            return digits;
+        };
+        if (ranges.empty()) {
+            EXPECT_EQ(code, field) << shown(line);
+            EXPECT_EQ(core::TownCodePrefixLength(field, national("")), code.size()) << shown(line);
+            continue;
+        }
+        ++withRanges;
+        EXPECT_EQ(std::count(field.begin(), field.end(), ',') + 1, std::ssize(ranges))
+            << shown(line);
+        for (const std::string& range : ranges)
+            for (std::size_t k = 0; k < range.size(); ++k)
+                for (char d = '0'; d <= '9'; ++d) {
+                    const std::string probe = national(range.substr(0, k) + d);
+                    std::size_t want = 0;
+                    for (const std::string& r : ranges)
+                        if (probe.substr(code.size()).starts_with(r))
+                            want = std::max(want, code.size() + r.size());
+                    ASSERT_EQ(core::TownCodePrefixLength(field, probe), want)
+                        << shown(line) << " " << probe;
+                }
+    }
+    EXPECT_GE(withRanges, 200u);
+}
+
 TEST_F(LoadedData, TownRegionsAgreeWithTheGeocoder) {
     PhoneNumberOfflineGeocoder geocoder;
     for (const std::string& line : heldLines(directory.shTown)) {
-        std::string code = core::GetField(line, 4);
+        std::string code(core::TownDialledCode(core::GetField(line, 4)));
         auto number = numberBeginning(
             7, code, {PhoneNumberUtil::FIXED_LINE, PhoneNumberUtil::FIXED_LINE_OR_MOBILE});
         ASSERT_TRUE(number) << "no valid number with the code: " << shown(line);

@@ -4,15 +4,19 @@
 // without a prefix, or one whose prefix too few digits follow, for a local
 // one, and reads an international number back
 // as itself with a "+" in front. The code matcher takes the
-// digits of a code that begin a number and nothing else.
+// digits of a code that begin a number and nothing else; the town code
+// matcher those of a town's code and of its longest range that begins the
+// rest, where every range is digits, and nothing when none does.
 
 #include "core/phonenumber.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,46 @@ bool plainNumber(std::string_view text, std::string& digits, bool& plus, std::si
     if (digits.size() - prefix < core::kMinNumberDigits)
         prefix = 0;
     return digits.size() >= core::kMinNumberDigits;
+}
+
+// The digits of each range of a town's code field after its mark, or
+// nothing when a range is empty or holds anything else but digits, blanks
+// and dashes.
+std::optional<std::vector<std::string>> plainRanges(std::string_view ranges) {
+    std::vector<std::string> out(1);
+    for (char c : ranges) {
+        if (c == ',') {
+            if (out.back().empty())
+                return std::nullopt;
+            out.emplace_back();
+        } else if (digit(c)) {
+            out.back() += c;
+        } else if (!blank(c) && c != '-') {
+            return std::nullopt;
+        }
+    }
+    if (out.back().empty())
+        return std::nullopt;
+    return out;
+}
+
+void checkTownCode(std::string_view field, std::string_view national) {
+    const std::size_t length = core::TownCodePrefixLength(field, national);
+    const std::size_t mark = field.find(core::kTownRangesMark);
+    const std::string_view shown = core::TownDialledCode(field);
+    check(field.starts_with(shown) && shown.find(core::kTownRangesMark) == std::string_view::npos);
+    const std::size_t code = core::CodePrefixLength(shown, national);
+    if (mark == std::string_view::npos) {
+        check(length == code);
+        return;
+    }
+    const std::optional<std::vector<std::string>> ranges = plainRanges(field.substr(mark + 1));
+    std::size_t longest = 0;
+    if (code > 0 && ranges)
+        for (const std::string& range : *ranges)
+            if (national.substr(code).starts_with(range))
+                longest = std::max(longest, range.size());
+    check(length == (longest == 0 ? 0 : code + longest));
 }
 
 } // namespace
@@ -93,5 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(number.substr(0, length) == codeDigits);
     }
     check(core::CallingCodeLength(code) <= code.size());
+    checkTownCode(code, number);
     return 0;
 }
