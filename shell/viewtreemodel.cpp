@@ -134,6 +134,14 @@ bool ViewTreeModel::isAncestor(int ancestor, int row) const {
     return ancestorIndex(row, int(r.depth - a.depth)) == a.index;
 }
 
+int ViewTreeModel::branchEnd(int row) const {
+    const std::uint32_t depth = rows_[std::size_t(row)].depth;
+    std::size_t end = std::size_t(row) + 1;
+    while (end < rows_.size() && rows_[end].depth > depth)
+        ++end;
+    return int(end) - 1;
+}
+
 std::size_t ViewTreeModel::countChildRows(std::size_t depth, std::uint32_t index) const {
     if (depth + 1 >= tree_.depth())
         return 0;
@@ -183,14 +191,12 @@ void ViewTreeModel::collapse(int row) {
     const Row& r = rows_[std::size_t(row)];
     if (!nodeAt(r.depth, r.index).expanded)
         return;
+    const int end = branchEnd(row);
     tree_.setExpanded(r.depth, r.index, false);
-    std::size_t end = std::size_t(row) + 1;
-    while (end < rows_.size() && rows_[end].depth > r.depth)
-        ++end;
-    if (end == std::size_t(row) + 1)
+    if (end == row)
         return;
-    beginRemoveRows({}, row + 1, int(end) - 1);
-    rows_.erase(rows_.begin() + row + 1, rows_.begin() + std::ptrdiff_t(end));
+    beginRemoveRows({}, row + 1, end);
+    rows_.erase(rows_.begin() + row + 1, rows_.begin() + end + 1);
     endRemoveRows();
 }
 

@@ -52,6 +52,9 @@ public:
     int parentRow(int row) const;
     // Whether the node of row `ancestor` lies above the node of row `row`.
     bool isAncestor(int ancestor, int row) const;
+    // The last row of the branch a row's node has on show: the row itself
+    // for a closed node or a leaf.
+    int branchEnd(int row) const;
 
     // Expands or collapses the node of a row; the rows of its branch come or
     // go below it. A collapsed node's expanded children stay expanded, to
