@@ -2,6 +2,7 @@
 
 #include "shell/viewtreemodel.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,11 +24,22 @@ qint64 floorDiv(qint64 a, qint64 b) {
     return a / b - (a % b < 0 ? 1 : 0);
 }
 
-// Hot tracking as the desktop's trees show it: the node under the mouse in
-// the link colour, underlined.
-class HotTrackDelegate : public QStyledItemDelegate {
+// How a row's node is drawn: under the mouse in the link colour, underlined,
+// as the desktop's trees show hot tracking; and an entry too long for the
+// width cut at the end of its name, its code whole after the "…".
+class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem row = option;
+        initStyleOption(&row, index);
+        keepCode(&row, index.data(ViewTreeModel::CodeLengthRole).toInt());
+        const QWidget* widget = row.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, widget);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -37,6 +49,30 @@ protected:
             option->font.setUnderline(true);
             option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
         }
+    }
+
+private:
+    static void keepCode(QStyleOptionViewItem* option, int codeLength) {
+        if (codeLength <= 0 || codeLength >= option->text.size())
+            return;
+        const QWidget* widget = option->widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        // The room the style gives the text: its rectangle less the margin
+        // it keeps at each end.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const qreal room =
+            style->subElementRect(QStyle::SE_ItemViewItemText, option, widget).width() - 2 * margin;
+        const QFontMetricsF metrics(option->font);
+        if (metrics.horizontalAdvance(option->text) <= room)
+            return;
+        const QString code = option->text.right(codeLength);
+        // A pixel to spare: the style lays the text out whole, and a part
+        // of a pixel more would have it cut the code again.
+        const QString name = metrics.elidedText(option->text.chopped(codeLength), Qt::ElideRight,
+                                                room - metrics.horizontalAdvance(code) - 1);
+        // Where not even "…" fits beside the code, the style cuts the text.
+        if (!name.isEmpty())
+            option->text = name + code;
     }
 };
 
@@ -51,7 +87,7 @@ DirectoryTree::DirectoryTree(QWidget* parent) : QAbstractItemView(parent) {
     viewport()->setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     viewport()->setAttribute(Qt::WA_Hover);
-    setItemDelegate(new HotTrackDelegate(this));
+    setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);

@@ -5,7 +5,8 @@
 // visible without focus, and selecting a node expands it and collapses the
 // node selected before. Once a node is selected one stays so: a click beside
 // the rows or with Ctrl takes nothing away. A node opened brings its
-// children into view.
+// children into view; an entry too long for the width keeps its code in
+// brackets in sight and gives up the end of its name.
 //
 // The view shows the flat rows of a ViewTreeModel, each row indented by its
 // node's level, and paints only the rows on screen: the cost of showing a
