@@ -381,12 +381,12 @@ private slots:
             {"End, the children fit", 3, true},
             {"End, more children than the screen holds", 40, true},
         };
+        std::vector<std::string> names(30);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            names[i] = "n" + std::to_string(100 + i);
         for (const Case& c : cases) {
             TabPage tab;
             DirectoryTree* tree = tab.tree;
-            std::vector<std::string> names;
-            for (int i = 0; i < 30; ++i)
-                names.push_back("n" + std::to_string(100 + i));
             tree->showTree(groupsOf(names, c.children));
             QWidget* focus = tabIntoTree(tab);
             QVERIFY2(focus, c.what);
