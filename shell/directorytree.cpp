@@ -2,6 +2,7 @@
 
 #include "shell/viewtreemodel.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,11 +24,22 @@ qint64 floorDiv(qint64 a, qint64 b) {
     return a / b - (a % b < 0 ? 1 : 0);
 }
 
-// Hot tracking as the desktop's trees show it: the node under the mouse in
-// the link colour, underlined.
-class HotTrackDelegate : public QStyledItemDelegate {
+// How a row's node is drawn: under the mouse in the link colour, underlined,
+// as the desktop's trees show hot tracking; and an entry too long for the
+// width cut at the end of its name, its code whole after the "…".
+class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem row = option;
+        initStyleOption(&row, index);
+        keepCode(&row, index.data(ViewTreeModel::CodeLengthRole).toInt());
+        const QWidget* widget = row.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, widget);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -37,6 +49,30 @@ protected:
             option->font.setUnderline(true);
             option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
         }
+    }
+
+private:
+    static void keepCode(QStyleOptionViewItem* option, int codeLength) {
+        if (codeLength <= 0 || codeLength >= option->text.size())
+            return;
+        const QWidget* widget = option->widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        // The room the style gives the text: its rectangle less the margin
+        // it keeps at each end.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const qreal room =
+            style->subElementRect(QStyle::SE_ItemViewItemText, option, widget).width() - 2 * margin;
+        const QFontMetricsF metrics(option->font);
+        if (metrics.horizontalAdvance(option->text) <= room)
+            return;
+        const QString code = option->text.right(codeLength);
+        // A pixel to spare: the style lays the text out whole, and a part
+        // of a pixel more would have it cut the code again.
+        const QString name = metrics.elidedText(option->text.chopped(codeLength), Qt::ElideRight,
+                                                room - metrics.horizontalAdvance(code) - 1);
+        // Where not even "…" fits beside the code, the style cuts the text.
+        if (!name.isEmpty())
+            option->text = name + code;
     }
 };
 
@@ -51,7 +87,7 @@ DirectoryTree::DirectoryTree(QWidget* parent) : QAbstractItemView(parent) {
     viewport()->setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     viewport()->setAttribute(Qt::WA_Hover);
-    setItemDelegate(new HotTrackDelegate(this));
+    setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -75,6 +111,7 @@ void DirectoryTree::showTree(core::ViewTree tree) {
     model_->setTree(std::move(tree));
     measureRows();
     verticalScrollBar()->setValue(0);
+    followPointer();
 }
 
 bool DirectoryTree::isExpanded(const QModelIndex& index) const {
@@ -146,10 +183,12 @@ void DirectoryTree::rowsChanged() {
     hoverRow_ = -1;
     updateGeometries();
     viewport()->update();
+    followPointer();
 }
 
 void DirectoryTree::scrollContentsBy(int, int) {
     viewport()->update();
+    followPointer();
 }
 
 void DirectoryTree::changeEvent(QEvent* event) {
@@ -263,6 +302,9 @@ void DirectoryTree::settleMoves() {
     auto liesIn = [this](const QModelIndex& node, const QModelIndex& branch) {
         return model_->node(node) && model_->isAncestor(branch.row(), node.row());
     };
+    // The node these moves open, whose branch comes into view if it is
+    // current at the end.
+    QPersistentModelIndex opened;
     // Closing and opening may make moves of their own; they join the end.
     for (std::size_t i = 0; i < moves_.size(); ++i) {
         const CurrentMove move = moves_[i];
@@ -271,12 +313,26 @@ void DirectoryTree::settleMoves() {
         const QPersistentModelIndex current = currentIndex();
         if (model_->node(move.from) && !liesIn(move.to, move.from) && !liesIn(current, move.from))
             model_->collapse(move.from.row());
-        if (model_->node(move.to))
+        if (model_->node(move.to) && !model_->isExpanded(move.to.row())) {
             model_->expand(move.to.row());
+            opened = move.to;
+        }
     }
     moves_.clear();
     settling_ = false;
-    scrollTo(currentIndex());
+    const QModelIndex current = currentIndex();
+    scrollTo(current);
+    if (model_->node(opened) && opened == current)
+        showBranch(current.row());
+}
+
+void DirectoryTree::showBranch(int row) {
+    if (!model_->isExpanded(row))
+        return;
+    const int last = model_->branchEnd(row);
+    const int page = rowsOnScreen();
+    if (last >= topRow() + page)
+        verticalScrollBar()->setValue(std::min(row, last - page + 1));
 }
 
 QModelIndex DirectoryTree::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
@@ -320,6 +376,7 @@ QModelIndex DirectoryTree::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
             return current;
         if (!model_->isExpanded(row)) {
             model_->expand(row);
+            showBranch(row);
             return current;
         }
         return rowIndex(row + 1);
@@ -333,12 +390,14 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event) {
         switch (event->key()) {
         case Qt::Key_Plus:
             model_->expand(current.row());
+            showBranch(current.row());
             return;
         case Qt::Key_Minus:
             model_->collapse(current.row());
             return;
         case Qt::Key_Asterisk:
             model_->expandBranch(current.row());
+            showBranch(current.row());
             return;
         default:
             break;
@@ -347,32 +406,75 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event) {
     QAbstractItemView::keyPressEvent(event);
 }
 
-void DirectoryTree::mouseDoubleClickEvent(QMouseEvent* event) {
-    // A double click opens or closes the node's branch.
-    const QPersistentModelIndex pressed = indexAt(event->position().toPoint());
-    QAbstractItemView::mouseDoubleClickEvent(event);
-    // A press the base made of it opens its node first, as a press does.
-    settleMoves();
-    if (!model_->node(pressed) || pressed != currentIndex() ||
-        !model_->hasChildNodes(pressed.row()))
+QItemSelectionModel::SelectionFlags DirectoryTree::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const {
+    // The node selected stays so until another is: Ctrl with a click or
+    // Space, or a click beside the rows, takes nothing away, as nothing else
+    // does in the trees.
+    if (!model_->node(index))
+        return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags command =
+        QAbstractItemView::selectionCommand(index, event);
+    return command.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate
+                                                           : command;
+}
+
+void DirectoryTree::focusInEvent(QFocusEvent* event) {
+    const bool hadCurrent = currentIndex().isValid();
+    QAbstractItemView::focusInEvent(event);
+    // The node the focus makes current, which opens, is selected as well:
+    // highlighted, as every node made current is, so that its branch open
+    // is plain to see and the keys go on from it.
+    const QModelIndex current = currentIndex();
+    if (!hadCurrent && model_->node(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+}
+
+void DirectoryTree::mousePressEvent(QMouseEvent* event) {
+    pressed_ = indexAt(event->position().toPoint());
+    QAbstractItemView::mousePressEvent(event);
+}
+
+void DirectoryTree::mouseMoveEvent(QMouseEvent* event) {
+    // A tree of one selection has nothing to drag out. With a button held
+    // the pointer takes nothing: a hand moves it a little in a click, and
+    // the row under it may be one that slid there as the press opened or
+    // closed a branch.
+    if (event->buttons() != Qt::NoButton)
         return;
-    if (model_->isExpanded(pressed.row()))
-        model_->collapse(pressed.row());
-    else
-        model_->expand(pressed.row());
+    QAbstractItemView::mouseMoveEvent(event);
+}
+
+void DirectoryTree::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double-click is on the node its first press took, however the rows
+    // moved under the pointer since; the node stays current and open.
+    const QPersistentModelIndex node = pressed_;
+    if (event->button() != Qt::LeftButton || !model_->node(node)) {
+        QAbstractItemView::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    if (node != currentIndex()) {
+        // Made current, it opens once the event is done.
+        selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    selectionModel()->select(node, QItemSelectionModel::ClearAndSelect);
+    model_->expand(node.row());
+    showBranch(node.row());
 }
 
 bool DirectoryTree::viewportEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::HoverEnter:
-    case QEvent::HoverMove: {
-        const QModelIndex index = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
-        setHoverRow(index.isValid() ? index.row() : -1);
+    case QEvent::HoverMove:
+        pointer_ = static_cast<QHoverEvent*>(event)->position().toPoint();
+        followPointer();
         break;
-    }
     case QEvent::HoverLeave:
     case QEvent::Leave:
-        setHoverRow(-1);
+        pointer_.reset();
+        followPointer();
         break;
     default:
         break;
@@ -381,6 +483,11 @@ bool DirectoryTree::viewportEvent(QEvent* event) {
     const bool handled = QAbstractItemView::viewportEvent(event);
     endHandling();
     return handled;
+}
+
+void DirectoryTree::followPointer() {
+    const QModelIndex index = pointer_ ? indexAt(*pointer_) : QModelIndex();
+    setHoverRow(index.isValid() ? index.row() : -1);
 }
 
 void DirectoryTree::setHoverRow(int row) {

@@ -3,7 +3,10 @@
 // The tree view of the directory tabs: read-only, no expand buttons, lines
 // between nodes, the node under the mouse highlighted, the selection kept
 // visible without focus, and selecting a node expands it and collapses the
-// node selected before.
+// node selected before. Once a node is selected one stays so: a click beside
+// the rows or with Ctrl takes nothing away. A node opened brings its
+// children into view; an entry too long for the width keeps its code in
+// brackets in sight and gives up the end of its name.
 //
 // The view shows the flat rows of a ViewTreeModel, each row indented by its
 // node's level, and paints only the rows on screen: the cost of showing a
@@ -14,6 +17,8 @@
 
 #include <QAbstractItemView>
 #include <QPersistentModelIndex>
+#include <QPoint>
+#include <optional>
 #include <vector>
 
 class ViewTreeModel;
@@ -55,8 +60,14 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void updateGeometries() override;
 
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -80,6 +91,12 @@ private:
     int rowsOnScreen() const;
     void measureRows();
     void setHoverRow(int row);
+    // The node under the pointer is the one hot: after a scroll or a change
+    // of the rows as well as when the pointer moves.
+    void followPointer();
+    // Brings the rows of an open node's branch into view as far as they
+    // fit, the node itself staying in view.
+    void showBranch(int row);
     void drawBranches(QPainter* painter, const QRect& rect, int row) const;
     void rowsChanged();
     // Ends one of the tree's handlers (each counts itself in handling_);
@@ -93,6 +110,10 @@ private:
     ViewTreeModel* model_ = nullptr;
     int rowHeight_ = 1;
     int hoverRow_ = -1;
+    std::optional<QPoint> pointer_; // over the viewport
+    // The node of the last press: a double-click is on the node its first
+    // press took, wherever the rows moved since.
+    QPersistentModelIndex pressed_;
     std::vector<CurrentMove> moves_;
     int handling_ = 0;
     bool settling_ = false;

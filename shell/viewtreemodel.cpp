@@ -59,6 +59,8 @@ QVariant ViewTreeModel::data(const QModelIndex& index, int role) const {
         return shell::fromCp1251(tree_.text(*n));
     case Qt::DecorationRole:
         return icons_[n->image & 1][n->selectedImage & 1];
+    case CodeLengthRole:
+        return codeLength(index.row());
     default:
         return {};
     }
@@ -85,6 +87,23 @@ QModelIndexList ViewTreeModel::match(const QModelIndex& start, int role, const Q
             return {index(int(row))};
     }
     return {};
+}
+
+int ViewTreeModel::codeLength(int row) const {
+    // An entry is a node of the last level; its text ends in its code in
+    // brackets or, in a search's view of the operators and acquaintances,
+    // in parentheses.
+    const Row& r = rows_[std::size_t(row)];
+    if (std::size_t(r.depth) + 1 != tree_.depth())
+        return 0;
+    const std::string_view text = tree_.text(nodeAt(r.depth, r.index));
+    if (text.size() < 3)
+        return 0;
+    const char close = text.back();
+    const std::string_view open = close == ']' ? " [" : close == ')' ? " (" : "";
+    const std::size_t at = open.empty() ? std::string_view::npos : text.rfind(open);
+    // cp1251 is a character a byte.
+    return at == std::string_view::npos ? 0 : int(text.size() - at);
 }
 
 bool ViewTreeModel::isExpanded(int row) const {
@@ -132,6 +151,14 @@ bool ViewTreeModel::isAncestor(int ancestor, int row) const {
     if (a.depth >= r.depth)
         return false;
     return ancestorIndex(row, int(r.depth - a.depth)) == a.index;
+}
+
+int ViewTreeModel::branchEnd(int row) const {
+    const std::uint32_t depth = rows_[std::size_t(row)].depth;
+    std::size_t end = std::size_t(row) + 1;
+    while (end < rows_.size() && rows_[end].depth > depth)
+        ++end;
+    return int(end) - 1;
 }
 
 std::size_t ViewTreeModel::countChildRows(std::size_t depth, std::uint32_t index) const {
@@ -183,14 +210,12 @@ void ViewTreeModel::collapse(int row) {
     const Row& r = rows_[std::size_t(row)];
     if (!nodeAt(r.depth, r.index).expanded)
         return;
+    const int end = branchEnd(row);
     tree_.setExpanded(r.depth, r.index, false);
-    std::size_t end = std::size_t(row) + 1;
-    while (end < rows_.size() && rows_[end].depth > r.depth)
-        ++end;
-    if (end == std::size_t(row) + 1)
+    if (end == row)
         return;
-    beginRemoveRows({}, row + 1, int(end) - 1);
-    rows_.erase(rows_.begin() + row + 1, rows_.begin() + std::ptrdiff_t(end));
+    beginRemoveRows({}, row + 1, end);
+    rows_.erase(rows_.begin() + row + 1, rows_.begin() + end + 1);
     endRemoveRows();
 }
 

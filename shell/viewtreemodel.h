@@ -18,6 +18,11 @@
 class ViewTreeModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    // The characters at the end of an entry's text that hold its code, the
+    // blank before it too: " [495]", " (917)". 0 for the groups and for an
+    // entry that ends in no code.
+    static constexpr int CodeLengthRole = Qt::UserRole;
+
     explicit ViewTreeModel(QObject* parent = nullptr);
 
     // Shows a new tree: the nodes core built expanded are expanded. The model
@@ -52,6 +57,9 @@ public:
     int parentRow(int row) const;
     // Whether the node of row `ancestor` lies above the node of row `row`.
     bool isAncestor(int ancestor, int row) const;
+    // The last row of the branch a row's node has on show: the row itself
+    // for a closed node or a leaf.
+    int branchEnd(int row) const;
 
     // Expands or collapses the node of a row; the rows of its branch come or
     // go below it. A collapsed node's expanded children stay expanded, to
@@ -69,6 +77,7 @@ private:
     const core::ViewNode& nodeAt(std::size_t depth, std::uint32_t index) const {
         return tree_.level(depth)[index];
     }
+    int codeLength(int row) const;
     // The node at depth and index of an ancestor `levels` above the row's node.
     std::uint32_t ancestorIndex(int row, int levels) const;
     // The rows of the node's children on show, branch by branch: their

@@ -8,21 +8,28 @@
 #include "../tempfolder.h"
 #include "platform/text.h"
 #include "shell/Unit1.h"
+#include "shell/directorytree.h"
+#include "shell/historybox.h"
 #include "shell/look.h"
 #include "shell/messages.h"
 #include "shell/qtext.h"
+#include "shell/viewtreemodel.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <climits>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -83,6 +90,91 @@ double meanDifference(const QImage& a, const QImage& b) {
                              std::abs(p.blue() - q.blue())});
         }
     return sum / (a.width() * a.height());
+}
+
+// A paint device that keeps the texts drawn on it, with the points they were
+// drawn at, and draws nothing: what a widget's painting writes, as drawn.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Drawn {
+        QPointF at; // the start of the text's base line
+        QString text;
+    };
+
+    // Of the same size and resolution as the widget it stands for.
+    explicit TextRecorder(const QWidget* like) : like_(like) {}
+    ~TextRecorder() override = default;
+
+    const std::vector<Drawn>& texts() const { return engine_.texts; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return like_->width();
+        case PdmHeight:
+            return like_->height();
+        case PdmWidthMM:
+            return like_->widthMM();
+        case PdmHeightMM:
+            return like_->heightMM();
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+            return like_->logicalDpiX();
+        case PdmDpiY:
+            return like_->logicalDpiY();
+        case PdmPhysicalDpiX:
+            return like_->physicalDpiX();
+        case PdmPhysicalDpiY:
+            return like_->physicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& changed) override {
+            if (changed.state() & DirtyTransform)
+                transform_ = changed.transform();
+        }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            texts.push_back({transform_.map(at), item.text()});
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        Type type() const override { return User; }
+
+        std::vector<Drawn> texts;
+
+    private:
+        QTransform transform_;
+    };
+
+    const QWidget* like_;
+    mutable Engine engine_;
+};
+
+// The texts a widget draws, joined where they lie on one line between the
+// heights top and bottom.
+QString textDrawnBetween(const TextRecorder& recorder, int top, int bottom) {
+    QString out;
+    for (const TextRecorder::Drawn& drawn : recorder.texts())
+        if (drawn.at.y() >= top && drawn.at.y() <= bottom)
+            out += drawn.text;
+    return out;
 }
 
 } // namespace
@@ -309,6 +401,51 @@ private slots:
                              qPrintable(QStringLiteral("%1: %2 apart").arg(context).arg(apart)));
                 }
         }
+    }
+
+    // An entry too long for its tree shows the start of its name, "…" and
+    // its code whole: at the design width «Видное (номера 541…, 546-6…,
+    // 548-0…, …)» of zone 495 is cut; the other towns of number ranges on
+    // screen show their code too.
+    void longEntriesKeepTheirCode() {
+        auto w = openWindow();
+        DirectoryTree* tree = w->Tree;
+        struct Case {
+            const char* search;
+            bool cutHere; // at least one entry on screen too long for the width
+        } cases[] = {{"Видное", true}, {"(номера", false}};
+        for (const Case& c : cases) {
+            w->search->setEditText(QString::fromUtf8(c.search));
+            w->btnFindTownClick();
+            TextRecorder recorder(tree->viewport());
+            tree->viewport()->render(&recorder);
+            int entries = 0, cut = 0;
+            for (int r = 0; r < tree->model()->rowCount(); ++r) {
+                const QModelIndex index = tree->model()->index(r, 0);
+                const QRect rect = tree->visualRect(index);
+                if (rect.top() >= tree->viewport()->height())
+                    break;
+                const QString whole = index.data().toString();
+                if (tree->viewModel()->depth(r) != 2)
+                    continue;
+                ++entries;
+                const QString code = whole.mid(whole.lastIndexOf(" ["));
+                const QString drawn = textDrawnBetween(recorder, rect.top(), rect.bottom());
+                const QString context = QStringLiteral("%1: drawn «%2»").arg(whole, drawn);
+                QVERIFY2(code.endsWith(']') && drawn.endsWith(code), qPrintable(context));
+                if (drawn == whole)
+                    continue;
+                ++cut;
+                // The start of the name, cut with "…".
+                const QString name = drawn.chopped(code.size());
+                QVERIFY2(name.endsWith(QChar(0x2026)), qPrintable(context));
+                QVERIFY2(name.size() > 10 && whole.startsWith(name.chopped(1)),
+                         qPrintable(context));
+            }
+            QVERIFY2(entries >= 2 && (cut >= 1 || !c.cutHere), c.search);
+        }
+        // Nothing scrolls sideways.
+        QVERIFY(!tree->horizontalScrollBar()->isVisible());
     }
 
     // The labels of every tab's search row and of the bottom strip, with the

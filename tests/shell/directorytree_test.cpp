@@ -8,6 +8,7 @@
 #include "core/viewtree.h"
 #include "shell/directorytree.h"
 #include "shell/viewtreemodel.h"
+#include "treescreen.h"
 
 #include <QApplication>
 #include <QImage>
@@ -17,11 +18,19 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+using treescreen::highlight;
+using treescreen::mouse;
+using treescreen::picture;
+using treescreen::rowHas;
+using treescreen::rowsDrawnIn;
 
 namespace {
 
@@ -86,23 +95,11 @@ class DirectoryTreeTest : public QObject {
         return tree;
     }
 
-    static QImage picture(DirectoryTree* tree) {
-        return tree->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
     // Whether a pixel of the colour lies in the column x between the rows' y0 and y1.
     static bool columnHas(const QImage& image, int x, int y0, int y1, const QColor& colour) {
         for (int y = y0; y < y1; ++y)
             if (image.pixel(x, y) == colour.rgb())
                 return true;
-        return false;
-    }
-
-    static bool rowHas(const QImage& image, const QRect& rect, const QColor& colour) {
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            for (int x = rect.left(); x <= rect.right(); ++x)
-                if (image.pixel(x, y) == colour.rgb())
-                    return true;
         return false;
     }
 
@@ -155,6 +152,17 @@ class DirectoryTreeTest : public QObject {
                         std::abs(p.blue() - colour.blue()) <= tolerance;
             }
         return double(near) / double(image.width() * image.height());
+    }
+
+    // Groups of as many children each, every node collapsed.
+    static core::ViewTree groupsOf(const std::vector<std::string>& names, int children) {
+        core::ViewTree tree(2);
+        for (const std::string& name : names) {
+            tree.addNode(0, name, 0, 1);
+            for (int i = 0; i < children; ++i)
+                tree.addNode(1, name + "." + std::to_string(i), 0, 1);
+        }
+        return tree;
     }
 
 private slots:
@@ -270,7 +278,6 @@ private slots:
             const char* what;
             std::function<void()> act;
             const char* current;
-            bool selected; // the focus alone makes a node current, not selected
             QStringList shown;
         };
         auto key = [&](Qt::Key k) { return [&focus, k] { QTest::keyClick(focus, k); }; };
@@ -281,14 +288,13 @@ private slots:
             };
         };
         const Step steps[] = {
-            {"tabbed in: the first node is current and open", [] {}, "Alpha", false, alphaOpen},
+            {"tabbed in: the first node is current, selected and open", [] {}, "Alpha", alphaOpen},
             {"a letter typed jumps past the open branch, which closes",
-             [&] { QTest::keyClicks(focus, "b"); }, "Beta", true, betaOpen},
-            {"Home: the branch the jump opened closes", key(Qt::Key_Home), "Alpha", true,
-             alphaOpen},
-            {"End", key(Qt::Key_End), "Gamma", true, gammaOpen},
-            {"a click above", click("Beta"), "Beta", true, betaOpen},
-            {"a click below the open branch takes the node clicked", click("Gamma"), "Gamma", true,
+             [&] { QTest::keyClicks(focus, "b"); }, "Beta", betaOpen},
+            {"Home: the branch the jump opened closes", key(Qt::Key_Home), "Alpha", alphaOpen},
+            {"End", key(Qt::Key_End), "Gamma", gammaOpen},
+            {"a click above", click("Beta"), "Beta", betaOpen},
+            {"a click below the open branch takes the node clicked", click("Gamma"), "Gamma",
              gammaOpen},
         };
         for (const Step& s : steps) {
@@ -296,13 +302,136 @@ private slots:
             QVERIFY2(tree->currentIndex().data().toString() == s.current,
                      qPrintable(QString(s.what) + ": " + tree->currentIndex().data().toString()));
             QVERIFY2(shown(tree) == s.shown, s.what);
-            const QModelIndexList selected = tree->selectionModel()->selectedIndexes();
-            QVERIFY2(selected ==
-                         (s.selected ? QModelIndexList{tree->currentIndex()} : QModelIndexList{}),
+            QVERIFY2(tree->selectionModel()->selectedIndexes() ==
+                         QModelIndexList{tree->currentIndex()},
                      s.what);
             QVERIFY2(tree->visualRect(tree->currentIndex()).intersects(tree->viewport()->rect()),
                      s.what);
         }
+    }
+
+    void theNodePressedIsTheOneTakenWhereverTheRowsMove() {
+        // Alpha open above the others: as it closes, the rows below move up
+        // under the pointer.
+        const QStringList alphaOpen{"Alpha", "  Alpha.0", "  Alpha.1", "  Alpha.2",
+                                    "Beta",  "Gamma",     "Delta"};
+        const QStringList betaOpen{"Alpha",    "Beta",  "  Beta.0", "  Beta.1",
+                                   "  Beta.2", "Gamma", "Delta"};
+        using Act = std::function<void(DirectoryTree*, QPoint)>;
+        const Act shakyClick = [](DirectoryTree* tree, QPoint at) {
+            // A hand moves the pointer a little while the button is down.
+            mouse(QTest::MousePress, tree, at);
+            mouse(QTest::MouseMove, tree, at + QPoint(1, 1));
+            mouse(QTest::MouseRelease, tree, at + QPoint(1, 1));
+        };
+        const Act doubleClick = [](DirectoryTree* tree, QPoint at) {
+            mouse(QTest::MouseDClick, tree, at);
+        };
+        const Act ctrlClick = [](DirectoryTree* tree, QPoint at) {
+            mouse(QTest::MouseClick, tree, at, Qt::ControlModifier);
+        };
+        const Act click = [](DirectoryTree* tree, QPoint at) {
+            mouse(QTest::MouseClick, tree, at);
+        };
+        struct Case {
+            const char* what;
+            const char* pressed; // null: below the last row
+            Act act;
+            const char* current;
+            QStringList shown;
+        } cases[] = {
+            {"a click that moves a pixel while pressed", "Beta", shakyClick, "Beta", betaOpen},
+            {"a double-click below the open branch", "Beta", doubleClick, "Beta", betaOpen},
+            {"a double-click on the node open", "Alpha", doubleClick, "Alpha", alphaOpen},
+            {"Ctrl+click on the selected node", "Alpha", ctrlClick, "Alpha", alphaOpen},
+            {"a click below the last row", nullptr, click, "Alpha", alphaOpen},
+            {"Ctrl+click below the last row", nullptr, ctrlClick, "Alpha", alphaOpen},
+        };
+        for (const Case& c : cases) {
+            TabPage tab;
+            DirectoryTree* tree = tab.tree;
+            tree->showTree(groupsOf({"Alpha", "Beta", "Gamma", "Delta"}, 3));
+            tab.page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tab.page));
+            click(tree, tree->visualRect(rowOf(tree, "Alpha")).center());
+            QVERIFY2(shown(tree) == alphaOpen, c.what);
+            const QPoint at = c.pressed ? tree->visualRect(rowOf(tree, c.pressed)).center()
+                                        : QPoint(5, tree->viewport()->height() - 2);
+            QVERIFY2(!tree->indexAt(at).isValid() == !c.pressed, c.what);
+            c.act(tree, at);
+            const QString current = tree->currentIndex().data().toString();
+            QVERIFY2(current == c.current, qPrintable(QString(c.what) + ": " + current));
+            QVERIFY2(tree->selectionModel()->selectedIndexes() ==
+                         QModelIndexList{tree->currentIndex()},
+                     c.what);
+            QVERIFY2(shown(tree) == c.shown,
+                     qPrintable(QString(c.what) + ": " + shown(tree).join('|')));
+            QVERIFY2(rowsDrawnIn(tree, highlight(tree)) == QStringList{c.current}, c.what);
+        }
+    }
+
+    void aNodeOpenedAtTheBottomShowsItsChildren() {
+        struct Case {
+            const char* what;
+            int children;
+            bool byKeys; // End, else a click on the last whole row
+        } cases[] = {
+            {"a click, the children fit", 3, false},
+            {"a click, more children than the screen holds", 40, false},
+            {"End, the children fit", 3, true},
+            {"End, more children than the screen holds", 40, true},
+        };
+        std::vector<std::string> names(30);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            names[i] = "n" + std::to_string(100 + i);
+        for (const Case& c : cases) {
+            TabPage tab;
+            DirectoryTree* tree = tab.tree;
+            tree->showTree(groupsOf(names, c.children));
+            QWidget* focus = tabIntoTree(tab);
+            QVERIFY2(focus, c.what);
+            const int page = tree->verticalScrollBar()->pageStep();
+            QVERIFY2(page > 4 && page < 30, c.what);
+            if (c.byKeys) {
+                QTest::keyClick(focus, Qt::Key_End);
+            } else {
+                // The node that tabbing in opened closes first: the one
+                // clicked lies on the last whole row once it has.
+                QTest::keyClick(focus, Qt::Key_Minus);
+                const QModelIndex last = tree->model()->index(page - 1, 0);
+                mouse(QTest::MouseClick, tree, tree->visualRect(last).center());
+            }
+            const QModelIndex node = tree->currentIndex();
+            QVERIFY2(tree->isExpanded(node), c.what);
+            const QRect screen = tree->viewport()->rect();
+            QVERIFY2(screen.contains(tree->visualRect(node)), c.what);
+            const int shownChildren = std::min(c.children, page - 1);
+            for (int i = 1; i <= shownChildren; ++i) {
+                const QModelIndex child = tree->model()->index(node.row() + i, 0);
+                QVERIFY2(screen.contains(tree->visualRect(child)),
+                         qPrintable(QString("%1: child %2").arg(c.what).arg(i)));
+            }
+        }
+    }
+
+    void hotTrackingFollowsTheRowUnderThePointerAfterAWheel() {
+        TabPage tab;
+        DirectoryTree* tree = tab.tree;
+        tree->showTree(flat(100));
+        tab.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab.page));
+        const QColor link = tree->palette().color(QPalette::Link);
+        const QPoint at = tree->visualRect(tree->model()->index(5, 0)).center();
+        mouse(QTest::MouseMove, tree, at);
+        QCOMPARE(rowsDrawnIn(tree, link), QStringList{"r5"});
+        // One notch of the wheel down, the pointer still.
+        QWheelEvent wheel(at, tree->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tree->viewport(), &wheel);
+        QVERIFY(tree->verticalScrollBar()->value() > 0);
+        const QModelIndex under = tree->indexAt(at);
+        QVERIFY(under.row() > 5);
+        QCOMPARE(rowsDrawnIn(tree, link), QStringList{under.data().toString()});
     }
 
     void rowsStayOnTheirSideOfTheScreenHoweverFarOff() {

@@ -8,9 +8,11 @@
 #include "shell/countrygrid.h"
 #include "shell/directorytree.h"
 #include "shell/historybox.h"
+#include "shell/look.h"
 #include "shell/messages.h"
 #include "shell/viewtreemodel.h"
 #include "tests/core/fixture.h"
+#include "treescreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,7 +120,28 @@ class MainWindowTest : public QObject {
         QTest::keyClick(w, key, mods);
     }
 
+    // The shipped data files in place of the fixture's.
+    void useShippedData() {
+        for (const char* name : {"town.txt", "mobile.txt", "country.txt", "friends.txt"}) {
+            QFile::remove(dir_.filePath(name));
+            QVERIFY(QFile::copy(QStringLiteral(TELVARIX_SOURCE_DIR "/data/") + name,
+                                dir_.filePath(name)));
+        }
+    }
+
+    // A search typed into the focused box of the active tab, with Enter.
+    static void searchFor(TfrmMain* w, HistoryBox* box, const QString& text) {
+        QWidget* focus = focusIn(w, box);
+        QVERIFY(focus);
+        box->lineEdit()->clear();
+        type(focus, text);
+        press(focus, Qt::Key_Return);
+    }
+
 private slots:
+    // The window as the program shows it: its fonts and pictures.
+    void initTestCase() { shell::applyLook(); }
+
     void init() {
         messages_.clear();
         QFile::remove(dir_.filePath("kvPhone.ini"));
@@ -197,14 +220,117 @@ private slots:
         QCOMPARE(shown(tree), (QStringList{"Москва", "  Москва", "Самарская область",
                                            "  городской округ Самара", "  Сызранский район"}));
         QVERIFY(tree->selectionModel()->isSelected(rowOf(tree, "Москва")));
-        // A double click closes the open node and opens it again.
+        // A double click leaves the open node open.
         const QPoint moscow = centreOf(tree, rowOf(tree, "Москва"));
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, moscow);
-        QVERIFY(!tree->isExpanded(rowOf(tree, "Москва")));
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, moscow);
+        treescreen::mouse(QTest::MouseDClick, tree, moscow);
         QVERIFY(tree->isExpanded(rowOf(tree, "Москва")));
+        QCOMPARE(tree->currentIndex(), rowOf(tree, "Москва"));
         // Below the last row nothing is hit.
         QVERIFY(!tree->indexAt(QPoint(5, tree->viewport()->height() - 1)).isValid());
+    }
+
+    void clickTakesTheNodeClicked_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("search"); // blank: the full view
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second"); // below the branch of the first
+        QTest::newRow("Города") << 0 << ""
+                                << "Алтайский край"
+                                << "Амурская область";
+        QTest::newRow("Города, a search") << 0 << "Благовещен"
+                                          << "Алтайский край"
+                                          << "Амурская область";
+        QTest::newRow("Операторы") << 1 << ""
+                                   << "Албания"
+                                   << "Алжир";
+        QTest::newRow("Операторы, a search") << 1 << "9001"
+                                             << "Индия"
+                                             << "Россия";
+        QTest::newRow("Знакомые") << 3 << ""
+                                  << "Друзья"
+                                  << "Работа";
+        QTest::newRow("Знакомые, a search") << 3 << "0"
+                                            << "Друзья"
+                                            << "Работа";
+    }
+
+    // On the shipped data, a node below the open branch of the one selected
+    // before: as that branch closes, the rows move up under the pointer.
+    // The node clicked is the one selected, highlighted with image 1 and
+    // opened, by a click, a click whose pointer moves a pixel while the
+    // button is down, and a double-click.
+    void clickTakesTheNodeClicked() {
+        QFETCH(int, tab);
+        QFETCH(QString, search);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        useShippedData();
+        auto w = openWindow();
+        w->pcMain->setCurrentIndex(tab);
+        DirectoryTree* const trees[] = {w->Tree, w->Treemobil, nullptr, w->treeFriends};
+        HistoryBox* const boxes[] = {w->search, w->searchmobil, nullptr, w->cbFindFriends};
+        DirectoryTree* tree = trees[tab];
+        if (!search.isEmpty())
+            searchFor(w.get(), boxes[tab], search);
+        const QImage image1(QStringLiteral(":/art/node1.png"));
+        QVERIFY(!image1.isNull());
+        using treescreen::mouse;
+        struct How {
+            const char* what;
+            std::function<void(QPoint)> act;
+        } hows[] = {
+            {"a click", [&](QPoint at) { mouse(QTest::MouseClick, tree, at); }},
+            {"a click that moves a pixel",
+             [&](QPoint at) {
+                 mouse(QTest::MousePress, tree, at);
+                 mouse(QTest::MouseMove, tree, at + QPoint(1, 1));
+                 mouse(QTest::MouseRelease, tree, at + QPoint(1, 1));
+             }},
+            {"a double-click", [&](QPoint at) { mouse(QTest::MouseDClick, tree, at); }},
+        };
+        for (const How& how : hows) {
+            mouse(QTest::MouseClick, tree, centreOf(tree, rowOf(tree, first)));
+            QVERIFY2(tree->isExpanded(rowOf(tree, first)), how.what);
+            const QModelIndex target = rowOf(tree, second);
+            // The first one's children lie between.
+            QVERIFY2(target.row() > rowOf(tree, first).row() + 1, how.what);
+            how.act(centreOf(tree, target));
+            const QModelIndex current = tree->currentIndex();
+            const QString context = QString("%1: %2").arg(how.what, current.data().toString());
+            QVERIFY2(current.data().toString() == second, qPrintable(context));
+            QVERIFY2(tree->selectionModel()->selectedIndexes() == QModelIndexList{current},
+                     qPrintable(context));
+            QVERIFY2(tree->isExpanded(current), qPrintable(context));
+            QVERIFY2(!tree->isExpanded(rowOf(tree, first)), qPrintable(context));
+            QVERIFY2(treescreen::rowsDrawnIn(tree, treescreen::highlight(tree)) ==
+                         QStringList{second},
+                     qPrintable(context));
+            QVERIFY2(treescreen::rowShows(tree, current, image1), qPrintable(context));
+            QVERIFY2(!treescreen::rowShows(tree, rowOf(tree, first), image1), qPrintable(context));
+        }
+    }
+
+    void focusFromTheBoxSelectsTheNodeItOpens() {
+        // A blank search reloads the views; Tab, Tab goes by the button to
+        // the tree, which has no current node.
+        auto w = openWindow();
+        searchFor(w.get(), w->search, "");
+        // The offscreen platform gives the activation to the reload's wait
+        // banner and none back when it goes, where a window manager keeps it
+        // on the window.
+        if (!w->isActiveWindow())
+            w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        press(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->btnFindTown));
+        press(QApplication::focusWidget(), Qt::Key_Tab);
+        DirectoryTree* tree = w->Tree;
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
+        const QModelIndex current = tree->currentIndex();
+        QCOMPARE(current.data().toString(), QString("Москва"));
+        QCOMPARE(tree->selectionModel()->selectedIndexes(), QModelIndexList{current});
+        QCOMPARE(shown(tree), (QStringList{"Москва", "  Москва", "Самарская область"}));
+        QCOMPARE(treescreen::rowsDrawnIn(tree, treescreen::highlight(tree)), QStringList{"Москва"});
     }
 
     void keysMoveAcrossLevels() {
