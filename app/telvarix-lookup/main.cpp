@@ -161,7 +161,10 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     }
     TerminalFeedback feedback;
     core::Directory directory;
-    directory.LoadAll(core::DataPaths(data), feedback);
+    // Only the lines that may own the number are held: a look-up of one
+    // number reads the files as grep would, without holding and sorting them.
+    directory.LoadAll(core::DataPaths(data), feedback,
+                      core::NumberOwners::linesThatMayOwn(*number, directory));
     const core::NumberOwners owners(directory, std::move(*number));
     bool found = print(core::CountryOwnerRows(owners));
     found = printEntries(core::TownOwnerTree(owners)) || found;
