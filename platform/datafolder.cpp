@@ -103,6 +103,34 @@ bool copyNew(const std::string& from, const std::string& folder, const std::stri
 
 } // namespace
 
+bool replaceDataFile(const std::string& path, std::string_view bytes) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = path.substr(folder.size());
+    struct stat old {};
+    if (::stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return false;
+    removeLeftoverTemps(folder, [&](std::string_view entry) { return isCopyName(name, entry); });
+    std::string temp;
+    const int fd = makeLockedTemp(
+        [&](std::string& made) {
+            made = path + std::string(kCopyTail) + "XXXXXX";
+            return ::mkostemp(made.data(), O_CLOEXEC);
+        },
+        temp);
+    if (fd < 0)
+        return false;
+    // Renamed while still open, so that its lock tells any cleaner that it
+    // is in use until it no longer has its temporary name.
+    bool ok = ::fchmod(fd, old.st_mode & 07777) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0 &&
+              ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
 DataFolder::DataFolder(const std::string& folder)
     : DataFolder(withSeparator(folder), withSeparator(folder)) {}
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -54,5 +55,12 @@ private:
     std::string shipped_;
     std::string user_;
 };
+
+// Puts `bytes` in place of the data file at `path` in one step: written
+// beside it under the name of a copy under way (locked while it is written,
+// the leftovers of writes that were killed removed first), flushed to the
+// disk and renamed over it, with the old file's permissions. False when
+// anything fails; the old file is then as it was and nothing is left beside it.
+bool replaceDataFile(const std::string& path, std::string_view bytes);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 //
 //   telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT]
 //   telvarix-lookup [--data DIR] number TEXT
+//   telvarix-lookup [--data DIR] --import-registry FILE [DATE]
 //   telvarix-lookup --help | --version
 //
 // Prints the tab's full view, or with TEXT the tab's search as the window
@@ -10,15 +11,21 @@
 // indented tree (rows for countries) in UTF-8; `number` prints the owners of a
 // telephone number, one a line. Exit status 0 when anything was shown, 1
 // when nothing was, 2 on a usage error or a TEXT that is no telephone number.
+// --import-registry makes the Russian rows of the user's mobile.txt anew from
+// a numbering registry file: 0 when every range was placed, 1 when some kept
+// the registry's own names, 2 when nothing was written.
 
 #include "core/datafile.h"
 #include "core/directory.h"
 #include "core/numberowners.h"
 #include "core/phonenumber.h"
+#include "core/registryimport.h"
+#include "core/russianmobilerows.h"
 #include "core/views.h"
 #include "platform/arenas.h"
 #include "platform/commandline.h"
 #include "platform/datafolder.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "version.h"
 
@@ -173,9 +180,55 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     return found ? 0 : 1;
 }
 
+// Takes in a numbering registry file; its report on standard output, what
+// went wrong or was not placed on standard error.
+int importRegistry(const std::string& path, const char* typedDate,
+                   const platform::DataFolder& data) {
+    std::string date;
+    if (typedDate) {
+        const std::optional<std::string> read = core::ReadRegistryDate(typedDate);
+        if (!read) {
+            std::fprintf(stderr, "telvarix-lookup: «%s» — не дата (ГГГГ-ММ-ДД или ДД.ММ.ГГГГ)\n",
+                         typedDate);
+            return 2;
+        }
+        date = *read;
+    } else {
+        date = core::FileDate(path);
+    }
+    const core::RegistryImport result =
+        core::ImportRegistry(path, date, data, core::RegistryTables::builtIn());
+    for (const std::string& line : result.report)
+        std::printf("%s\n", line.c_str());
+    for (const std::string& line : result.problems)
+        std::fprintf(stderr, "telvarix-lookup: %s\n", line.c_str());
+    switch (result.outcome) {
+    case core::RegistryImport::Outcome::Written:
+        return 0;
+    case core::RegistryImport::Outcome::WrittenUnplaced:
+        return 1;
+    case core::RegistryImport::Outcome::Refused:
+        break;
+    }
+    return 2;
+}
+
+// The version, and the numbering registry the data of the window's files
+// come from, as their mobile.txt names it.
+std::string versionText() {
+    std::string text = std::string("telvarix-lookup ") + telvarix::ProgramVersionText + "\n";
+    const std::string path = platform::DataFolder::standard().readPath(core::kMobileFile);
+    if (const std::optional<std::string> bytes =
+            platform::readRegularFile(path, core::kMaxDataFile))
+        if (const std::string named = core::RegistryNamed(*bytes); !named.empty())
+            text += std::string("Данные операторов России: ") + named + "\n";
+    return text;
+}
+
 constexpr std::string_view kHelp =
     "Использование: telvarix-lookup [--data ПАПКА] town|mobile|country|friends [ТЕКСТ]\n"
     "               telvarix-lookup [--data ПАПКА] number НОМЕР\n"
+    "               telvarix-lookup [--data ПАПКА] --import-registry ФАЙЛ [ДАТА]\n"
     "Справочник телефонных кодов в терминале: вся вкладка или, с ТЕКСТОМ, её поиск,\n"
     "деревом с отступами (страны — строками через табуляцию) в UTF-8.\n"
     "\n"
@@ -185,7 +238,14 @@ constexpr std::string_view kHelp =
     "  friends        ваш список знакомых (friends.txt)\n"
     "  number         чей это номер: страна с кодом, город, оператор и знакомый,\n"
     "                 каждый своей строкой; НОМЕР пишите как угодно: +7 846 212-34-56,\n"
-    "                 8 (846) 212-34-56, 00 1 876 555 0123, 810 44 20 7946 0000\n"
+    "                 8 (846) 212-34-56, 00 1 876 555 0123, 810 44 20 7946 0000;\n"
+    "                 оператор России — по реестру нумерации; номер мог быть\n"
+    "                 перенесен к другому оператору\n"
+    "  --import-registry ФАЙЛ [ДАТА]\n"
+    "                 взять новый файл реестра нумерации Минцифры (DEF-9xx.csv с\n"
+    "                 сайта открытых данных): строки России в вашей копии mobile.txt\n"
+    "                 пишутся заново, прочие остаются; ДАТА реестра (ГГГГ-ММ-ДД)\n"
+    "                 по умолчанию — дата изменения ФАЙЛА\n"
     "  --data ПАПКА   читать файлы только из ПАПКИ; без него — там же, где окно:\n"
     "                 рядом с программой, а у установленной — ваши копии из\n"
     "                 $XDG_DATA_HOME/telvarix, прочие из <префикс>/share/telvarix\n"
@@ -193,11 +253,13 @@ constexpr std::string_view kHelp =
     "  --version      показать версию и выйти\n"
     "\n"
     "Код выхода: 0, когда что-то показано, 1, когда ничего не найдено,\n"
-    "2 при ошибке в командной строке или когда НОМЕР — не номер телефона.\n";
+    "2 при ошибке в командной строке или когда НОМЕР — не номер телефона.\n"
+    "С --import-registry: 0 — записано, 1 — записано, но не все диапазоны нашлись\n"
+    "в таблицах программы, 2 — ничего не записано.\n";
 
 int usage() {
     std::fprintf(stderr, "usage: telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT] "
-                         "| number TEXT\n");
+                         "| number TEXT | --import-registry FILE [DATE]\n");
     return 2;
 }
 
@@ -205,8 +267,9 @@ int usage() {
 
 int main(int argc, char** argv) {
     platform::shareMallocArenas();
+    // The version reads the data's date; nothing else pays for it.
     const std::string version =
-        std::string("telvarix-lookup ") + telvarix::ProgramVersionText + "\n";
+        argc > 1 && std::strcmp(argv[1], "--version") == 0 ? versionText() : std::string();
     if (const std::optional<int> status = platform::answerInfoOption(argc, argv, kHelp, version))
         return *status;
     // The window's files by default; --data DIR reads DIR alone.
@@ -215,6 +278,11 @@ int main(int argc, char** argv) {
     if (arg + 1 < argc && std::strcmp(argv[arg], "--data") == 0) {
         data = platform::DataFolder(argv[arg + 1]);
         arg += 2;
+    }
+    if (arg < argc && std::strcmp(argv[arg], "--import-registry") == 0) {
+        if (arg + 1 >= argc || argc - arg > 3)
+            return usage();
+        return importRegistry(argv[arg + 1], arg + 2 < argc ? argv[arg + 2] : nullptr, data);
     }
     if (arg >= argc || argc - arg > 2)
         return usage();
