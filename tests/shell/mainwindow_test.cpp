@@ -261,7 +261,13 @@ private slots:
         struct Case {
             DirectoryTree* tree;
             bool hint;
-        } cases[] = {{w->Tree, true}, {w->Treemobil, false}};
+            const char* begins;
+        } cases[] = {{w->Tree, true, "Коды областных городов ТРЕХЗНАЧНЫЕ."},
+                     // The operators' entries tell that a number may have been ported.
+                     {w->Treemobil, true,
+                      "Оператор России — оператор по реестру нумерации; \nномер мог быть "
+                      "перенесен к другому оператору."},
+                     {w->treeFriends, false, ""}};
         for (const Case& c : cases) {
             QToolTip::hideText();
             w->pcMain->setCurrentWidget(c.tree->parentWidget());
@@ -271,7 +277,8 @@ private slots:
             QApplication::sendEvent(c.tree->viewport(), &help);
             QVERIFY2(QToolTip::isVisible() == c.hint, qPrintable(c.tree->objectName()));
             if (c.hint)
-                QVERIFY(QToolTip::text().startsWith("Коды областных городов ТРЕХЗНАЧНЫЕ."));
+                QVERIFY2(QToolTip::text().startsWith(QString::fromUtf8(c.begins)),
+                         qPrintable(QToolTip::text()));
         }
         QToolTip::hideText();
     }
