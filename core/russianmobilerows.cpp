@@ -25,7 +25,7 @@ std::uint64_t power10(std::size_t n) {
     return p;
 }
 
-// "17 058": thousands apart, as the numbers are read.
+// "61 609": thousands apart, as the numbers are read.
 std::string grouped(std::size_t n) {
     const std::string digits = std::to_string(n);
     std::string out;
@@ -89,19 +89,23 @@ public:
         if (!placement)
             placement = Placement{std::string(RegistryTables::subjectOf(range.territory)),
                                   std::string(RegistryTables::townOf(range.territory))};
-        std::string utf8Group(kCountry);
-        if (!placement->region.empty())
-            utf8Group += ", " + placement->region;
-        std::string utf8Entry = name;
-        if (!placement->town.empty())
-            utf8Entry += " — " + placement->town;
-        Filing filing;
-        if (!toCp1251(utf8Group, filing.group) || !toCp1251(utf8Entry, filing.entry))
-            return "строка " + std::to_string(range.line) + ": в тексте «" + utf8Group + "#" +
-                   utf8Entry + "» есть знак, которого нет в кодировке Windows-1251";
-        for (const std::string* text : {&filing.group, &filing.entry})
-            if (text->find('#') != std::string::npos)
-                return "строка " + std::to_string(range.line) + ": знак # в «" + utf8Entry + "»";
+        std::string country, region, holder, town;
+        const std::string at = "строка " + std::to_string(range.line) + ": ";
+        for (auto [from, to] : {std::pair{std::string(kCountry), &country},
+                                {placement->region, &region},
+                                {name, &holder},
+                                {placement->town, &town}}) {
+            if (!toCp1251(from, *to))
+                return at + "в тексте «" + from + "» есть знак, которого нет в кодировке " +
+                       "Windows-1251";
+            if (to->find('#') != std::string::npos)
+                return at + "знак # в «" + from + "»";
+        }
+        Filing filing{country, holder};
+        if (!region.empty())
+            filing.group += std::string(kRegionSeparator) + region;
+        if (!town.empty())
+            filing.entry += std::string(kTownSeparator) + town;
         index = filings_.size();
         filings_.push_back(std::move(filing));
         indexOf_.emplace(key, index);
