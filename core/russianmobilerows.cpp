@@ -90,16 +90,22 @@ public:
             placement = Placement{std::string(RegistryTables::subjectOf(range.territory)),
                                   std::string(RegistryTables::townOf(range.territory))};
         std::string country, region, holder, town;
-        const std::string at = "строка " + std::to_string(range.line) + ": ";
         for (auto [from, to] : {std::pair{std::string(kCountry), &country},
                                 {placement->region, &region},
                                 {name, &holder},
                                 {placement->town, &town}}) {
-            if (!toCp1251(from, *to))
-                return at + "в тексте «" + from + "» есть знак, которого нет в кодировке " +
-                       "Windows-1251";
-            if (to->find('#') != std::string::npos)
-                return at + "знак # в «" + from + "»";
+            const char* wrong = !toCp1251(from, *to) ? "есть знак, которого нет в кодировке "
+                                                       "Windows-1251"
+                                : to->find('#') != std::string::npos ? "есть знак #"
+                                                                     : nullptr;
+            if (wrong) {
+                std::string message = "строка " + std::to_string(range.line);
+                message += ": в тексте «";
+                message += from;
+                message += "» ";
+                message += wrong;
+                return message;
+            }
         }
         Filing filing{country, holder};
         if (!region.empty())
@@ -319,16 +325,16 @@ RussianMobileRows RussianMobileRows::build(const NumberingRegistry& registry,
         grouped(out.ranges_) + " диапазонов номеров; " + grouped(out.merged_) +
             " после слияния соседних диапазонов одного оператора и территории; " +
             grouped(out.prefixes_) + " префиксов.",
-        "группа — «Россия, территория», где используются номера, по реестру (Территория ГАР); "
-        "«Россия» — номера всей страны;",
+        std::string("группа — «Россия, территория», где используются номера, по реестру ") +
+            "(Территория ГАР); «Россия» — номера всей страны;",
         "город, если его называет реестр, стоит после оператора через тире.",
         "оператор по реестру нумерации; номер мог быть перенесен к другому оператору.",
         "номер +7 9xx, которого нет ни в одном диапазоне реестра, — «" +
             std::string(kNotAllocated) + "» (строка с префиксом 9).",
-        "операторы — по ИНН (tools/data/ru-operators.tsv), территории — по "
-        "tools/data/ru-territories.tsv.",
-        "эти строки пишет заново telvarix-lookup --import-registry ФАЙЛ из нового файла реестра с "
-        "сайта Минцифры.",
+        std::string("операторы — по ИНН (tools/data/ru-operators.tsv), территории — по ") +
+            "tools/data/ru-territories.tsv.",
+        std::string("эти строки пишет заново telvarix-lookup --import-registry ФАЙЛ из ") +
+            "нового файла реестра с сайта Минцифры.",
     };
     for (const Unplaced& u : out.unplacedHolders_)
         head.push_back("ИНН " + u.key +

@@ -367,7 +367,7 @@ TEST(RussianMobileRows, RefusesWhatTheDataFileCannotHold) {
         const char* told;
     } cases[] = {
         {"a character code page 1251 lacks", "ООО \"Ω\"", "нет в кодировке Windows-1251"},
-        {"the field separator", "ООО \"#1\"", "знак # в"},
+        {"the field separator", "ООО \"#1\"", "в тексте «ООО \"#1\"» есть знак #"},
         {"a line too long", "ООО \"" + std::string(250, 'x') + "\"", "длиннее 255 знаков"},
     };
     for (const Case& c : cases) {
