@@ -33,6 +33,14 @@ public:
             // to the line in one piece.
             const std::size_t special =
                 std::min({lf.from(chunk, at), cr.from(chunk, at), ctrlZ.from(chunk, at)});
+            // A whole line of the piece goes on as it lies there, uncopied.
+            if (line_.empty() && special < chunk.size() &&
+                (chunk[special] == '\n' || (chunk[special] == '\r' && special + 1 < chunk.size() &&
+                                            chunk[special + 1] == '\n'))) {
+                hand(chunk.substr(at, special - at));
+                at = special + (chunk[special] == '\n' ? 1 : 2);
+                continue;
+            }
             take(chunk.substr(at, special - at));
             if (special == chunk.size())
                 return true;
@@ -89,9 +97,13 @@ private:
     }
 
     void endLine() {
-        if (auto kept = acceptLine(line_))
-            accept_(*kept);
+        hand(line_);
         line_.clear();
+    }
+
+    void hand(std::string_view line) {
+        if (auto kept = acceptLine(line))
+            accept_(*kept);
     }
 
     const std::function<void(std::string_view)>& accept_;
@@ -105,17 +117,20 @@ private:
 std::string_view fieldView(std::string_view line, int n) {
     if (n < 1 || trimBlanks(line).empty())
         return {};
-    int field = 1;
+    // The number lookup reads fields of every line: memchr finds the
+    // separators many bytes at a time.
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        if (i == line.size() || line[i] == '#') {
-            if (field == n)
-                return line.substr(start, i - start);
-            ++field;
-            start = i + 1;
-        }
+    for (int field = 1;; ++field) {
+        const void* hash = std::memchr(line.data() + start, '#', line.size() - start);
+        const std::size_t end =
+            hash ? static_cast<std::size_t>(static_cast<const char*>(hash) - line.data())
+                 : line.size();
+        if (field == n)
+            return line.substr(start, end - start);
+        if (!hash)
+            return {};
+        start = end + 1;
     }
-    return {};
 }
 
 std::string GetField(std::string_view line, int n) {

@@ -21,14 +21,20 @@ namespace {
 // file instead of one for each line.
 class ReadLines {
 public:
-    bool read(const std::string& path) {
+    // The lines that `keep` keeps; every line when it is empty.
+    bool read(const std::string& path, const std::function<bool(std::string_view)>& keep) {
         std::optional<platform::RegularFile> file = platform::RegularFile::open(path);
         if (!file || file->size() > kMaxDataFile)
             return false;
         // Room for the whole file at once; the lines can only be shorter.
-        bytes_.reserve(static_cast<std::size_t>(file->size()));
-        ends_.reserve(static_cast<std::size_t>(file->size() / 16));
+        // A test keeps few: its room grows with them.
+        if (!keep) {
+            bytes_.reserve(static_cast<std::size_t>(file->size()));
+            ends_.reserve(static_cast<std::size_t>(file->size() / 16));
+        }
         return readDataFile(*file, [&](std::string_view line) {
+            if (keep && !keep(line))
+                return;
             bytes_.append(line);
             ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
         });
@@ -104,11 +110,15 @@ const std::string& DataPaths::of(const char* name) const {
 }
 
 void Directory::LoadCountry(const DataPaths& paths, Feedback& feedback) {
+    loadCountry(paths, feedback, {});
+}
+
+void Directory::loadCountry(const DataPaths& paths, Feedback& feedback, const Test& keep) {
     shCountry.clear();
     // Adding the lines one by one is what assigning them does; the keys of
     // a batch are made at once.
     ReadLines lines;
-    bool ok = attempt([&] { return lines.read(paths.of(kCountryFile)); });
+    bool ok = attempt([&] { return lines.read(paths.of(kCountryFile), keep); });
     ok = attempt([&] { lines.handTo(shCountry); }) && ok;
     if (!ok)
         feedback.showFileMessage("Не могу открыть файл со списком стран", paths.of(kCountryFile));
@@ -117,10 +127,14 @@ void Directory::LoadCountry(const DataPaths& paths, Feedback& feedback) {
 }
 
 void Directory::LoadMobile(const DataPaths& paths, Feedback& feedback) {
+    loadMobile(paths, feedback, {});
+}
+
+void Directory::loadMobile(const DataPaths& paths, Feedback& feedback, const Test& keep) {
     feedback.showWait("Загрузка кодов операторов мобильной связи");
     ReadLines lines;
     shMobile.clear();
-    if (!attempt([&] { return lines.read(paths.of(kMobileFile)); }))
+    if (!attempt([&] { return lines.read(paths.of(kMobileFile), keep); }))
         feedback.showFileMessage("Не могу открыть файл со списком операторов мобильной связи",
                                  paths.of(kMobileFile));
     if (!attempt([&] { lines.handTo(shMobile); }))
@@ -133,10 +147,14 @@ void Directory::LoadMobile(const DataPaths& paths, Feedback& feedback) {
 }
 
 void Directory::LoadTown(const DataPaths& paths, Feedback& feedback) {
+    loadTown(paths, feedback, {});
+}
+
+void Directory::loadTown(const DataPaths& paths, Feedback& feedback, const Test& keep) {
     ReadLines lines;
     feedback.showWait("Загрузка телефонов городов");
     shTown.clear();
-    if (!attempt([&] { return lines.read(paths.of(kTownFile)); }))
+    if (!attempt([&] { return lines.read(paths.of(kTownFile), keep); }))
         feedback.showFileMessage("Не могу открыть файл со списком городов", paths.of(kTownFile));
     if (!forceSort(shTown))
         feedback.showFileMessage("Не могу открыть файл со списком городов", paths.of(kTownFile));
@@ -154,10 +172,14 @@ void Directory::LoadTown(const DataPaths& paths, Feedback& feedback) {
 }
 
 void Directory::LoadFriends(const DataPaths& paths, Feedback& feedback) {
+    loadFriends(paths, feedback, {});
+}
+
+void Directory::loadFriends(const DataPaths& paths, Feedback& feedback, const Test& keep) {
     ReadLines lines;
     feedback.showWait("Загрузка телефонов знакомых");
     shFriends.clear();
-    if (!attempt([&] { return lines.read(paths.of(kFriendsFile)); }))
+    if (!attempt([&] { return lines.read(paths.of(kFriendsFile), keep); }))
         feedback.showFileMessage("Не могу открыть файл со списком знакомых",
                                  paths.of(kFriendsFile));
     if (!attempt([&] { lines.handTo(shFriends); }))
@@ -170,10 +192,14 @@ void Directory::LoadFriends(const DataPaths& paths, Feedback& feedback) {
 }
 
 void Directory::LoadAll(const DataPaths& paths, Feedback& feedback) {
-    LoadCountry(paths, feedback);
-    LoadMobile(paths, feedback);
-    LoadTown(paths, feedback);
-    LoadFriends(paths, feedback);
+    LoadAll(paths, feedback, {});
+}
+
+void Directory::LoadAll(const DataPaths& paths, Feedback& feedback, const LineTests& keep) {
+    loadCountry(paths, feedback, keep.country);
+    loadMobile(paths, feedback, keep.mobile);
+    loadTown(paths, feedback, keep.town);
+    loadFriends(paths, feedback, keep.friends);
 }
 
 } // namespace core

@@ -7,7 +7,9 @@
 #include "platform/datafolder.h"
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -33,6 +35,14 @@ struct DataPaths {
     bool operator==(const DataPaths&) const = default;
 };
 
+// Which lines a load keeps, file by file; an empty test keeps every line.
+struct LineTests {
+    std::function<bool(std::string_view)> country;
+    std::function<bool(std::string_view)> mobile;
+    std::function<bool(std::string_view)> town;
+    std::function<bool(std::string_view)> friends;
+};
+
 class Directory {
 public:
     LineHolder shTown;
@@ -49,6 +59,17 @@ public:
 
     // The four in their fixed order.
     void LoadAll(const DataPaths& paths, Feedback& feedback);
+    // The same, each holder given only the lines its test keeps, as if the
+    // files held no others: a look-up that needs a few lines holds no more.
+    // A test may read the holders loaded before its own.
+    void LoadAll(const DataPaths& paths, Feedback& feedback, const LineTests& keep);
+
+private:
+    using Test = std::function<bool(std::string_view)>;
+    void loadCountry(const DataPaths& paths, Feedback& feedback, const Test& keep);
+    void loadMobile(const DataPaths& paths, Feedback& feedback, const Test& keep);
+    void loadTown(const DataPaths& paths, Feedback& feedback, const Test& keep);
+    void loadFriends(const DataPaths& paths, Feedback& feedback, const Test& keep);
 };
 
 } // namespace core

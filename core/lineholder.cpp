@@ -21,6 +21,11 @@ constexpr std::size_t kLinesPerBucket = 16384;
 // The lines picked from the list for each bucket to find the buckets' bounds.
 constexpr std::size_t kSamplesPerBucket = 16;
 
+// Up to this many lines the keys of them all are made once and kept while the
+// list is sorted: the threads sorting buckets would hold as many keys at once,
+// each line keyed twice (for its bucket, then in it).
+constexpr std::size_t kKeyedOnceLines = 8 * kLinesPerBucket;
+
 // Keys made for a few lines, end to end: key i runs from ends[i - 1] (0 for
 // the first) to ends[i].
 struct Keys {
@@ -148,6 +153,33 @@ void LineHolder::sortRecords(std::vector<Record>& records,
         std::vector<std::uint32_t> order;
         std::vector<Record> sorted;
         records.resize(sortBucket(maker, keys, order, sorted, 0, n));
+        return;
+    }
+    if (n <= kKeyedOnceLines) {
+        // Each line keyed once, on a few threads, and sorted by the keys in
+        // pieces merged in order: equal lines keep the order they came in.
+        std::vector<std::string_view> lines(n);
+        for (std::size_t i = 0; i < n; ++i)
+            lines[i] = text(records[i]);
+        const platform::CollationKeys keys = platform::collationKeys(lines, CaseRule::Ignore);
+        auto compare = [&](std::uint32_t a, std::uint32_t b) {
+            return platform::compareIgnoringCase(keys[a], lines[a], keys[b], lines[b]);
+        };
+        std::vector<std::uint32_t> order(n);
+        std::iota(order.begin(), order.end(), 0u);
+        platform::sharedStableSort(
+            order, [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; },
+            kLinesPerPiece);
+        std::vector<Record> sorted;
+        sorted.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const Record& r = records[order[k]];
+            if (addedFrom && k > 0 && r.lineOffset >= *addedFrom &&
+                compare(order[k - 1], order[k]) == 0)
+                continue;
+            sorted.push_back(r);
+        }
+        records = std::move(sorted);
         return;
     }
 

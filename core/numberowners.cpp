@@ -1,9 +1,12 @@
 #include "numberowners.h"
 
 #include "core/datafile.h"
+#include "core/mobilegroups.h"
 #include "core/phonenumber.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace core {
@@ -42,6 +45,11 @@ bool ownsNumber(const PhoneNumber& written, const PhoneNumber& wanted) {
     return wanted.local ? written.digits.ends_with(wanted.digits) : written == wanted;
 }
 
+const std::string& townCountry() {
+    static const std::string name = platform::utf8ToCp1251(kTownCountry);
+    return name;
+}
+
 } // namespace
 
 std::size_t NumberOwners::NameHash::operator()(std::string_view name) const {
@@ -57,6 +65,50 @@ std::size_t NumberOwners::NameHash::operator()(std::string_view name) const {
 
 bool NumberOwners::SameName::operator()(std::string_view a, std::string_view b) const {
     return platform::equalUpperCp1251(a, b);
+}
+
+LineTests NumberOwners::linesThatMayOwn(const PhoneNumber& number, const Directory& directory) {
+    LineTests tests;
+    const auto none = [](std::string_view) { return false; };
+    tests.friends = [number](std::string_view line) {
+        const std::optional<PhoneNumber> other = ReadPhoneNumber(fieldView(line, 3));
+        return other && ownsNumber(*other, number);
+    };
+    if (number.local) {
+        tests.country = tests.town = tests.mobile = none;
+        return tests;
+    }
+    const std::string digits = number.digits;
+    tests.country = [digits](std::string_view line) {
+        return CodePrefixLength(fieldView(line, 2), digits) > 0;
+    };
+    if (std::string_view(digits).starts_with(kTownCallingCode)) {
+        tests.town = [national = digits.substr(kTownCallingCode.size())](std::string_view line) {
+            return TownCodePrefixLength(fieldView(line, 4), national) > 0;
+        };
+    } else {
+        tests.town = none;
+    }
+    // The calling codes of the countries whose code begins the number,
+    // found once the countries are loaded: an operator's prefix follows one.
+    auto callingLengths = std::make_shared<std::optional<std::vector<std::size_t>>>();
+    tests.mobile = [&directory, number, callingLengths](std::string_view line) {
+        if (!*callingLengths) {
+            const NumberOwners owners(directory, number);
+            std::vector<std::size_t> lengths;
+            for (const Candidate& c : owners.candidates().rows)
+                if (std::find(lengths.begin(), lengths.end(), c.callingLength) == lengths.end())
+                    lengths.push_back(c.callingLength);
+            *callingLengths = std::move(lengths);
+        }
+        const std::string_view prefix = fieldView(line, 3);
+        const std::string_view all(number.digits);
+        for (std::size_t length : **callingLengths)
+            if (length < all.size() && CodePrefixLength(prefix, all.substr(length)) > 0)
+                return true;
+        return false;
+    };
+    return tests;
 }
 
 NumberOwners::NumberOwners(const Directory& directory, PhoneNumber number)
@@ -82,19 +134,36 @@ const NumberOwners::Candidates& NumberOwners::candidates() const {
     return *candidates_;
 }
 
+std::size_t NumberOwners::candidateOfGroup(std::string_view group) const {
+    const Candidates& found = candidates();
+    auto named = found.byName.find(group);
+    if (named == found.byName.end() && !GroupCountry(group).empty())
+        named = found.byName.find(GroupCountry(group));
+    return named == found.byName.end() ? kNone : named->second;
+}
+
 std::size_t NumberOwners::candidateOf(std::string_view line) const {
     // The group is the text before the first '#'.
-    const Candidates& found = candidates();
-    const auto named = found.byName.find(fieldView(line, 1));
-    return named == found.byName.end() ? kNone : named->second;
+    return candidateOfGroup(fieldView(line, 1));
 }
 
 void NumberOwners::findOperators() const {
     const std::vector<Candidate>& rows = candidates().rows;
     std::vector<std::uint32_t> lines;
+    // The lines of a group follow each other: the group's candidate is
+    // looked up once for each run of them.
+    std::string_view group;
+    std::size_t groupCandidate = kNone;
+    bool anyGroup = false;
     if (!rows.empty())
         lines = longestCodes(directory_.shMobile, [&](std::string_view line) -> std::size_t {
-            const std::size_t c = candidateOf(line);
+            const std::string_view g = fieldView(line, 1);
+            if (!anyGroup || g != group) {
+                group = g;
+                groupCandidate = candidateOfGroup(g);
+                anyGroup = true;
+            }
+            const std::size_t c = groupCandidate;
             if (c == kNone)
                 return 0;
             const std::size_t calling = rows[c].callingLength;
@@ -127,11 +196,10 @@ const std::vector<std::uint32_t>& NumberOwners::countries() const {
         if (kept[c])
             countries_->push_back(rows[c].line);
     if (!told && countries_->size() > 1 && !towns().empty()) {
-        static const std::string townCountry = platform::utf8ToCp1251(kTownCountry);
         std::vector<std::uint32_t> named;
         for (std::uint32_t line : *countries_)
             if (platform::equalUpperCp1251(fieldView(directory_.shCountry.at(line), 1),
-                                           townCountry))
+                                           townCountry()))
                 named.push_back(line);
         if (!named.empty())
             *countries_ = std::move(named);
@@ -153,6 +221,16 @@ const std::vector<std::uint32_t>& NumberOwners::towns() const {
         });
     }
     return *towns_;
+}
+
+std::vector<std::uint32_t> NumberOwners::regionalOperators() const {
+    std::vector<std::uint32_t> lines;
+    if (!towns().empty())
+        return lines;
+    for (std::uint32_t i : operators())
+        if (!GroupRegion(fieldView(directory_.shMobile.at(i), 1), townCountry()).empty())
+            lines.push_back(i);
+    return lines;
 }
 
 const std::vector<std::uint32_t>& NumberOwners::friends() const {

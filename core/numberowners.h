@@ -26,6 +26,13 @@ public:
     NumberOwners(const NumberOwners&) = delete;
     NumberOwners& operator=(const NumberOwners&) = delete;
 
+    // What a load keeps of the files to find the owners of `number`, and
+    // nothing it does not need: the countries, towns, operators and
+    // acquaintances whose code, prefix or number could be the number's. The
+    // owners found in `directory` loaded with them are those of the whole
+    // files. The operators' test reads the countries loaded before it.
+    static LineTests linesThatMayOwn(const PhoneNumber& number, const Directory& directory);
+
     // The directory whose lines the lists below index.
     const Directory& directory() const { return directory_; }
 
@@ -44,13 +51,18 @@ public:
     //    nothing (TownCodePrefixLength).
     //  - Operators: the lines filed under the name of a country found by its
     //    code whose prefix is the longest that begins the national number,
-    //    the digits after the country's calling code ("1" of "1 876").
+    //    the digits after the country's calling code ("1" of "1 876"). A
+    //    line filed under a region of a country ("Россия, Самарская область")
+    //    is filed under the country.
     //  - Acquaintances: the lines whose number reads as the same number;
     //    for a local number, those whose number ends with its digits.
     const std::vector<std::uint32_t>& countries() const;
     const std::vector<std::uint32_t>& towns() const;
     const std::vector<std::uint32_t>& operators() const;
     const std::vector<std::uint32_t>& friends() const;
+    // For a number that no town's code begins, the operators' lines filed
+    // under a region of the towns' country: they tell the number's region.
+    std::vector<std::uint32_t> regionalOperators() const;
 
 private:
     // A country row whose code is the longest that begins the number.
@@ -82,6 +94,9 @@ private:
     void findOperators() const;
     // The candidate an operator's line is filed under, or npos.
     std::size_t candidateOf(std::string_view line) const;
+    // The candidate of a group: the country of that name, or of the name
+    // before the group's region.
+    std::size_t candidateOfGroup(std::string_view group) const;
 
     const Directory& directory_;
     PhoneNumber number_;

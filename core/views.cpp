@@ -1,6 +1,7 @@
 #include "views.h"
 
 #include "core/datafile.h"
+#include "core/mobilegroups.h"
 #include "core/phonenumber.h"
 #include "platform/ascii.h"
 #include "platform/text.h"
@@ -77,6 +78,17 @@ public:
 private:
     const LineHolder& holder_;
     const std::vector<std::uint32_t>& picked_;
+};
+
+// Lines made for a view, read as the tree builds read a holder.
+class MadeLines {
+public:
+    void add(std::string line) { lines_.push_back(std::move(line)); }
+    std::size_t count() const { return lines_.size(); }
+    std::string_view at(std::size_t i) const { return lines_[i]; }
+
+private:
+    std::vector<std::string> lines_;
 };
 
 // The indices of the lines to build from.
@@ -325,7 +337,27 @@ CountryRows SearchCountry(const LineHolder& shCountry, std::string_view text) {
 }
 
 ViewTree TownOwnerTree(const NumberOwners& owners) {
-    ViewTree tree = townTree(PickedLines(owners.directory().shTown, owners.towns()), 1);
+    ViewTree tree;
+    if (!owners.towns().empty()) {
+        tree = townTree(PickedLines(owners.directory().shTown, owners.towns()), 1);
+    } else {
+        // A mobile number: its region, its operator, and the town where the
+        // registry names one (else the region again), with the prefix.
+        const LineHolder& shMobile = owners.directory().shMobile;
+        MadeLines lines;
+        for (std::uint32_t i : owners.regionalOperators()) {
+            const std::string_view line = shMobile.at(i);
+            const std::string_view group = field(line, 1);
+            const std::string_view region =
+                group.substr(group.find(kRegionSeparator) + kRegionSeparator.size());
+            const std::string_view entry = field(line, 2);
+            const std::string_view town = EntryTown(entry);
+            lines.add(std::string(region) + '#' + std::string(EntryOperator(entry)) + '#' +
+                      std::string(town.empty() ? region : town) + '#' +
+                      std::string(field(line, 3)));
+        }
+        tree = townTree(lines, 1);
+    }
     tree.expandAll();
     return tree;
 }

@@ -79,6 +79,13 @@ DataFolder::UserCopy::Outcome copyNew(const std::string& from, const std::string
 
 } // namespace
 
+bool replaceDataFile(const std::string& path, std::string_view bytes) {
+    if (!isRegular(path))
+        return false;
+    std::optional<SaveTemp> save = SaveTemp::beside(path);
+    return save && save->write(bytes) && save->replace();
+}
+
 DataFolder::DataFolder(const std::string& folder)
     : DataFolder(withSeparator(folder), withSeparator(folder)) {}
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -71,5 +72,11 @@ private:
     std::string shipped_;
     std::string user_;
 };
+
+// Puts `bytes` in place of the regular data file at `path` in one step,
+// through a SaveTemp: written beside it, synced and renamed over it, with the
+// old file's permissions. False when anything fails; the old file is then as
+// it was and nothing is left beside it.
+bool replaceDataFile(const std::string& path, std::string_view bytes);
 
 } // namespace platform

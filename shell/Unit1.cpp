@@ -101,6 +101,13 @@ QString tabStyle() {
         "QTabBar::tab:hover:!selected { color: #2d4583; background: #f0fbff; }");
 }
 
+// Russia's operators come from the numbering registry: who was given the
+// range, not who serves a ported number.
+QString mobileTreeHint() {
+    return QStringLiteral("Оператор России — оператор по реестру нумерации; \n"
+                          "номер мог быть перенесен к другому оператору.");
+}
+
 // The box text in cp1251 as typed, untrimmed: a search trims its own copy.
 std::string boxBytes(const HistoryBox* box) {
     return shell::toCp1251(box->currentText());
@@ -186,6 +193,7 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     Tree = makeTree(TabSheet1, QStringLiteral("Tree"));
     Tree->setToolTip(treeHint());
     Treemobil = makeTree(TabSheet2, QStringLiteral("Treemobil"));
+    Treemobil->setToolTip(mobileTreeHint());
     StringGrid1 = new CountryGrid(TabSheet3);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     TabSheet3->layout()->addWidget(StringGrid1);

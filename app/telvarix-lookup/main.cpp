@@ -3,6 +3,7 @@
 //
 //   telvarix-lookup [--data DIR] town|mobile|country|friends [TEXT]
 //   telvarix-lookup [--data DIR] number TEXT
+//   telvarix-lookup [--data DIR] --import-registry FILE [DATE]
 //   telvarix-lookup -h | --help | --version
 //
 // Prints the tab's full view, or with TEXT the tab's search as the window
@@ -10,15 +11,21 @@
 // indented tree (rows for countries) in UTF-8; `number` prints the owners of a
 // telephone number, one a line. Exit status 0 when anything was shown, 1
 // when nothing was, 2 on a usage error or a TEXT that is no telephone number.
+// --import-registry makes the Russian rows of the user's mobile.txt anew from
+// a numbering registry file: 0 when every range was placed, 1 when some kept
+// the registry's own names, 2 when nothing was written.
 
 #include "core/datafile.h"
 #include "core/directory.h"
 #include "core/numberowners.h"
 #include "core/phonenumber.h"
+#include "core/registryimport.h"
+#include "core/russianmobilerows.h"
 #include "core/views.h"
 #include "platform/arenas.h"
 #include "platform/commandline.h"
 #include "platform/datafolder.h"
+#include "platform/regularfile.h"
 #include "platform/text.h"
 #include "version.h"
 
@@ -168,7 +175,10 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     }
     TerminalFeedback feedback;
     core::Directory directory;
-    directory.LoadAll(core::DataPaths(data), feedback);
+    // Only the lines that may own the number are held: a look-up of one
+    // number reads the files as grep would, without holding and sorting them.
+    directory.LoadAll(core::DataPaths(data), feedback,
+                      core::NumberOwners::linesThatMayOwn(*number, directory));
     const core::NumberOwners owners(directory, std::move(*number));
     bool found = print(core::CountryOwnerRows(owners));
     found = printEntries(core::TownOwnerTree(owners)) || found;
@@ -177,10 +187,56 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     return found ? 0 : 1;
 }
 
+// Takes in a numbering registry file; its report on standard output, what
+// went wrong or was not placed on standard error.
+int importRegistry(const std::string& path, const char* typedDate,
+                   const platform::DataFolder& data) {
+    std::string date;
+    if (typedDate) {
+        const std::optional<std::string> read = core::ReadRegistryDate(typedDate);
+        if (!read) {
+            std::fprintf(stderr, "telvarix-lookup: «%s» — не дата (ГГГГ-ММ-ДД или ДД.ММ.ГГГГ)\n",
+                         typedDate);
+            return 2;
+        }
+        date = *read;
+    } else {
+        date = core::FileDate(path);
+    }
+    const core::RegistryImport result =
+        core::ImportRegistry(path, date, data, core::RegistryTables::builtIn());
+    for (const std::string& line : result.report)
+        std::printf("%s\n", line.c_str());
+    for (const std::string& line : result.problems)
+        std::fprintf(stderr, "telvarix-lookup: %s\n", line.c_str());
+    switch (result.outcome) {
+    case core::RegistryImport::Outcome::Written:
+        return 0;
+    case core::RegistryImport::Outcome::WrittenUnplaced:
+        return 1;
+    case core::RegistryImport::Outcome::Refused:
+        break;
+    }
+    return 2;
+}
+
+// The version, and the numbering registry the data of the window's files
+// come from, as their mobile.txt names it.
+std::string versionText() {
+    std::string text = std::string("telvarix-lookup ") + telvarix::ProgramVersionText + "\n";
+    const std::string path = platform::DataFolder::standard().readPath(core::kMobileFile);
+    if (const std::optional<std::string> bytes =
+            platform::readRegularFile(path, core::kMaxDataFile))
+        if (const std::string named = core::RegistryNamed(*bytes); !named.empty())
+            text += std::string("Данные операторов России: ") + named + "\n";
+    return text;
+}
+
 // The command lines: the help's first lines and a usage error's last.
 constexpr std::string_view kUsage =
     "Использование: telvarix-lookup [--data ПАПКА] town|mobile|country|friends [ТЕКСТ]\n"
-    "               telvarix-lookup [--data ПАПКА] number НОМЕР\n";
+    "               telvarix-lookup [--data ПАПКА] number НОМЕР\n"
+    "               telvarix-lookup [--data ПАПКА] --import-registry ФАЙЛ [ДАТА]\n";
 
 constexpr std::string_view kHelpText =
     "Справочник телефонных кодов в терминале: вся вкладка или, с ТЕКСТОМ, её поиск,\n"
@@ -192,7 +248,14 @@ constexpr std::string_view kHelpText =
     "  friends        ваш список знакомых (friends.txt)\n"
     "  number         чей это номер: страна с кодом, город, оператор и знакомый,\n"
     "                 каждый своей строкой; НОМЕР пишите как угодно: +7 846 212-34-56,\n"
-    "                 8 (846) 212-34-56, 00 1 876 555 0123, 810 44 20 7946 0000\n"
+    "                 8 (846) 212-34-56, 00 1 876 555 0123, 810 44 20 7946 0000;\n"
+    "                 оператор России — по реестру нумерации; номер мог быть\n"
+    "                 перенесен к другому оператору\n"
+    "  --import-registry ФАЙЛ [ДАТА]\n"
+    "                 взять новый файл реестра нумерации Минцифры (DEF-9xx.csv с\n"
+    "                 сайта открытых данных): строки России в вашей копии mobile.txt\n"
+    "                 пишутся заново, прочие остаются; ДАТА реестра (ГГГГ-ММ-ДД)\n"
+    "                 по умолчанию — дата изменения ФАЙЛА\n"
     "  --data ПАПКА   читать файлы только из ПАПКИ; без него — там же, где окно:\n"
     "                 рядом с программой, а у установленной — ваши копии из\n"
     "                 $XDG_DATA_HOME/telvarix, прочие из <префикс>/share/telvarix\n"
@@ -200,7 +263,9 @@ constexpr std::string_view kHelpText =
     "  --version      показать версию и выйти\n"
     "\n"
     "Код выхода: 0, когда что-то показано, 1, когда ничего не найдено,\n"
-    "2 при ошибке в командной строке или когда НОМЕР — не номер телефона.\n";
+    "2 при ошибке в командной строке или когда НОМЕР — не номер телефона.\n"
+    "С --import-registry: 0 — записано, 1 — записано, но не все диапазоны нашлись\n"
+    "в таблицах программы, 2 — ничего не записано.\n";
 
 constexpr const char* kProgram = "telvarix-lookup";
 
@@ -220,8 +285,9 @@ int tooMany(const char* extra) {
 
 int main(int argc, char** argv) {
     platform::shareMallocArenas();
+    // The version reads the data's date; nothing else pays for it.
     const std::string version =
-        std::string("telvarix-lookup ") + telvarix::ProgramVersionText + "\n";
+        argc > 1 && std::strcmp(argv[1], "--version") == 0 ? versionText() : std::string();
     const std::string help = std::string(kUsage) + std::string(kHelpText);
     if (const std::optional<int> status = platform::answerInfoOption(argc, argv, help, version))
         return *status;
@@ -233,6 +299,17 @@ int main(int argc, char** argv) {
             return usageError("после --data нужна ПАПКА");
         dataDir = argv[arg + 1];
         arg += 2;
+    }
+    if (arg < argc && std::strcmp(argv[arg], "--import-registry") == 0) {
+        if (arg + 1 >= argc)
+            return usageError("после --import-registry нужен ФАЙЛ");
+        if (arg + 3 < argc)
+            return tooMany(argv[arg + 3]);
+        const platform::DataFolder data =
+            dataDir ? platform::DataFolder(dataDir) : platform::DataFolder::standard();
+        if (!dataDir)
+            platform::tellDataFolder(kProgram, data);
+        return importRegistry(argv[arg + 1], arg + 2 < argc ? argv[arg + 2] : nullptr, data);
     }
     if (arg >= argc)
         return usageError("не указана вкладка: town, mobile, country, friends или number");

@@ -37,13 +37,20 @@ telvarix-lookup x|
 telvarix-lookup n|number
 telvarix-lookup number |
 telvarix-lookup number +7|
-telvarix-lookup -|--data --help --version
+telvarix-lookup -|--data --help --import-registry --version
+telvarix-lookup --i|--import-registry
+telvarix-lookup --import-registry |alpha also apple.txt beta
+telvarix-lookup --import-registry ap|apple.txt
+telvarix-lookup --import-registry apple.txt |
+telvarix-lookup --data alpha --import-registry |alpha also apple.txt beta
+telvarix-lookup --data alpha --import-registry apple.txt |
 telvarix-lookup --d|--data
 telvarix-lookup --data |alpha also beta
 telvarix-lookup --data al|alpha also
 telvarix-lookup --data alpha |country friends mobile number town
 telvarix-lookup --data alpha f|friends
-telvarix-lookup --data alpha -|
+telvarix-lookup --data alpha -|--import-registry
+telvarix-lookup --data alpha --|--import-registry
 telvarix-lookup town |
 telvarix-lookup town Сам|
 telvarix-lookup town -|

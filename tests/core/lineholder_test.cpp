@@ -197,17 +197,21 @@ TEST(LineHolder, AssignTakingTheTextOverHoldsTheSameLines) {
     EXPECT_THROW(h.assign(std::move(text), {std::string_view(elsewhere)}), std::logic_error);
 }
 
-// A long list is sorted a bucket at a time. Whatever the buckets, the
+// A long list is sorted with each line keyed once, a longer one a bucket at
+// a time (the lists below are of both lengths). Whatever the way, the
 // holder holds what one stable sort by the keys gives: held lines stay,
 // the first of equal added lines stays unless an equal line is held, and
 // equal lines keep the order they came in, also where thousands of them in
 // every letter case lie around a bucket's bound.
-TEST(LineHolder, LongListsHoldWhatOneSortGives) {
+class LongLists : public testing::TestWithParam<int> {};
+
+TEST_P(LongLists, HoldWhatOneSortGives) {
     // Lines of a few shapes, a tenth of them one line in changing letter case.
     std::vector<std::string> all;
     std::uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u; };
-    for (int i = 0; i < 90000; ++i) {
+    const int count = GetParam();
+    for (int i = 0; i < count; ++i) {
         std::string line = (next() >> 16) % 10 == 0
                                ? cp("Одинаковая строка")
                                : cp("Город ") + std::to_string((next() >> 8) % 30000) + "#" +
@@ -240,8 +244,8 @@ TEST(LineHolder, LongListsHoldWhatOneSortGives) {
                 out.push_back(fixture::utf8(lines[i].text));
         return out;
     };
-    const std::vector<std::string> first(all.begin(), all.begin() + 60000);
-    const std::vector<std::string> later(all.begin() + 60000, all.end());
+    const std::vector<std::string> first(all.begin(), all.begin() + count * 2 / 3);
+    const std::vector<std::string> later(all.begin() + count * 2 / 3, all.end());
 
     core::LineHolder assigned; // flag on: equal lines dropped
     assigned.setSorted(true);
@@ -258,6 +262,8 @@ TEST(LineHolder, LongListsHoldWhatOneSortGives) {
         resorted.add(l);
     EXPECT_EQ(lines(resorted), model(first, later));
 }
+
+INSTANTIATE_TEST_SUITE_P(LineHolder, LongLists, testing::Values(90000, 300000));
 
 TEST(LineHolder, ClearKeepsTheFlag) {
     core::LineHolder h;

@@ -48,6 +48,13 @@ public:
         directory_.LoadAll(data_.dir(), feedback);
         EXPECT_TRUE(feedback.messages().empty());
     }
+    // The same files loaded again, keeping only the lines that may own the number.
+    void loadFor(const core::PhoneNumber& number) {
+        fixture::RecordingFeedback feedback;
+        directory_.LoadAll(data_.dir(), feedback,
+                           core::NumberOwners::linesThatMayOwn(number, directory_));
+        EXPECT_TRUE(feedback.messages().empty());
+    }
     const core::Directory& get() const { return directory_; }
 
     // Every owner of the number, tab by tab: "countries | towns | operators |
@@ -247,6 +254,58 @@ TEST(TownCodePrefixLength, Cases) {
     EXPECT_EQ(core::TownDialledCode("495:50,55"), "495");
     EXPECT_EQ(core::TownDialledCode("846"), "846");
     EXPECT_EQ(core::TownDialledCode(":50"), "");
+}
+
+// Russia's operators filed by region ("Россия, Самарская область") and the
+// row of numbers in no range are Russia's; the cities tab shows the region.
+TEST(NumberOwners, RegionsOfACountry) {
+    const Directory directory(
+        "Россия#7\nКазахстан#7\nБонэйр, Синт-Эстатиус и Саба#599 7\n",
+        "Россия, Самарская область#МегаФон#927\n"
+        "Россия, Красноярский край#Ростелеком — г. Норильск#9585145\n"
+        "Россия, Москва и Московская область#МТС#916\n"
+        "Россия#Иридиум#954\nРоссия#номер не выделен (реестр нумерации на 19.08.2026)#9\n"
+        "Казахстан#Kcell#701\nБонэйр, Синт-Эстатиус и Саба#Digicel#7\n");
+    struct Case {
+        std::string digits;
+        std::string owners;
+    } cases[] = {
+        {"79271234567", "Россия 7 | Самарская область [927] | МегаФон (927) |"},
+        {"79585145500", "Россия 7 | г. Норильск [9585145] | Ростелеком — г. Норильск (9585145) |"},
+        {"79161234567", "Россия 7 | Москва и Московская область [916] | МТС (916) |"},
+        // Used all over the country: no region to show.
+        {"79541010000", "Россия 7 | | Иридиум (954) |"},
+        // No range: given to nobody, told apart from a number of nobody.
+        {"79071234567", "Россия 7 | | номер не выделен (реестр нумерации на 19.08.2026) (9) |"},
+        {"77011234567", "Казахстан 7 | | Kcell (701) |"},
+        {"78462123456", "Россия 7 | Самара [846] | | Иван (8 (846) 212-34-56)"},
+        // A country whose name holds the separator is found by its own name.
+        {"5997123456", "Бонэйр, Синт-Эстатиус и Саба 599 7 | | Digicel (7) |"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(directory.owners({c.digits}), c.owners) << c.digits;
+    const core::NumberOwners norilsk(directory.get(), {"79585145500"});
+    EXPECT_EQ(outline(core::TownOwnerTree(norilsk), true),
+              "Красноярский край {01+}\n  Ростелеком {01+}\n    г. Норильск [9585145] {11+}\n");
+    EXPECT_EQ(outline(core::MobileOwnerTree(norilsk)),
+              "Россия, Красноярский край\n  Ростелеком — г. Норильск (9585145)\n");
+}
+
+// A look-up of one number loads only the lines that may own it, and finds
+// the same owners as in the whole files.
+TEST(NumberOwners, LinesThatMayOwnFindTheSameOwners) {
+    for (const char* typed :
+         {"+7 846 212-34-56", "8 910 912 34 56", "8 910 123 45 67", "+7 999 123 45 67",
+          "+7 84676 2-12-34", "+1 876 555 0123", "+1 212 555 0123", "+44 1481 712345", "212-34-56",
+          "00 7 701 1234567", "(495) 503-12-34", "(495) 123-45-67", "000 00 01"}) {
+        const core::PhoneNumber number = *core::ReadPhoneNumber(cp(typed));
+        Directory directory;
+        const std::string whole = directory.owners(number);
+        directory.loadFor(number);
+        EXPECT_EQ(directory.owners(number), whole) << typed;
+        const core::Directory& d = directory.get();
+        EXPECT_LE(d.shCountry.count() + d.shTown.count() + d.shMobile.count(), 4u) << typed;
+    }
 }
 
 TEST(CodePrefixLength, Cases) {

@@ -4,6 +4,7 @@
 #include "core/datafile.h"
 #include "core/directory.h"
 #include "core/feedback.h"
+#include "core/mobilegroups.h"
 #include "core/phonenumber.h"
 #include "core/views.h"
 #include "platform/text.h"
@@ -336,13 +337,16 @@ TEST_F(LoadedData, SharedCodesNameTheDigitsThatPickTheCountry) {
 }
 
 // The operators tab groups by country: each group is a row of the country
-// tab, spelt alike, but for the networks of no country.
+// tab, spelt alike, or a region of one ("Россия, Самарская область"), but for
+// the networks of no country.
 TEST_F(LoadedData, MobileCountriesAreSpeltAsInTheCountryFile) {
     std::set<std::string> countries = fieldValues(directory.shCountry, 1);
     for (const std::string& group : fieldValues(directory.shMobile, 1)) {
         if (shown(group).find("(+88") != std::string::npos)
             continue;
-        EXPECT_TRUE(countries.count(group)) << shown(group);
+        const std::string country =
+            countries.count(group) ? group : std::string(core::GroupCountry(group));
+        EXPECT_TRUE(countries.count(country)) << shown(group);
     }
     for (const char* name :
          {"Россия", "Великобритания (Соединенное Королевство)", "США (Соединенные Штаты Америки)",
@@ -350,12 +354,18 @@ TEST_F(LoadedData, MobileCountriesAreSpeltAsInTheCountryFile) {
         EXPECT_TRUE(countries.count(cp(name))) << name;
 }
 
+// Russia's rows: "Россия" or a region of it ("Россия, Самарская область").
+bool russianGroup(std::string_view group) {
+    return group == cp("Россия") || core::GroupCountry(group) == cp("Россия");
+}
+
 TEST_F(LoadedData, RussianOperatorsGoByTheirNames) {
     std::set<std::string> operators;
     for (const std::string& line : heldLines(directory.shMobile))
-        if (core::GetField(line, 1) == cp("Россия"))
-            operators.insert(shown(core::GetField(line, 2)));
-    for (const char* name : {"МТС", "МегаФон", "Билайн", "Т2 (Tele2)"})
+        if (russianGroup(core::fieldView(line, 1)) && core::fieldView(line, 3) != "9")
+            operators.insert(shown(core::EntryOperator(core::fieldView(line, 2))));
+    for (const char* name : {"МТС", "МегаФон", "Билайн", "Т2 (Tele2)", "Yota", "Сбер Мобайл",
+                             "Т-Мобайл", "МТТ", "Ростелеком"})
         EXPECT_TRUE(operators.count(name)) << name;
     for (const char* name : {"MTS", "Tele2"})
         EXPECT_FALSE(operators.count(name)) << name;
@@ -372,7 +382,8 @@ TEST_F(LoadedData, MobilePrefixesOfPlusSevenLieInTheirCountry) {
         {platform::utf8ToCp1251("Россия"), "RU"}, {platform::utf8ToCp1251("Казахстан"), "KZ"}};
     std::map<std::string, int> seen;
     for (const std::string& line : heldLines(directory.shMobile)) {
-        auto country = countries.find(core::GetField(line, 1));
+        const std::string group = core::GetField(line, 1);
+        auto country = countries.find(russianGroup(group) ? cp("Россия") : group);
         if (country == countries.end())
             continue;
         auto number =

@@ -92,7 +92,7 @@ check "the metainfo launches the installed entry" \
 check "the metainfo has no unfilled build value" bash -c "! grep -q @ '$meta'"
 release=$(grep -o '<release version="[^"]*" date="[^"]*"' "$meta")
 if [[ $release =~ version=\"([^\"]+)\"\ date=\"([0-9]{4}-[0-9]{2}-[0-9]{2})\" &&
-    ${BASH_REMATCH[1]} == "$("$prefix/bin/telvarix-lookup" --version | cut -d' ' -f2)" ]]; then
+    ${BASH_REMATCH[1]} == "$("$prefix/bin/telvarix-lookup" --version | head -n 1 | cut -d' ' -f2)" ]]; then
     pass "the metainfo dates the release of this version"
 else
     fail "the metainfo dates the release of this version" "found: ${release:-no <release>}"

@@ -244,8 +244,8 @@ private slots:
                                    << "Албания"
                                    << "Алжир";
         QTest::newRow("Операторы, a search") << 1 << "9001"
-                                             << "Индия"
-                                             << "Россия";
+                                             << "Россия, Алтайский край"
+                                             << "Россия, Белгородская область";
         QTest::newRow("Знакомые") << 3 << ""
                                   << "Друзья"
                                   << "Работа";
@@ -388,7 +388,13 @@ private slots:
         struct Case {
             DirectoryTree* tree;
             bool hint;
-        } cases[] = {{w->Tree, true}, {w->Treemobil, false}};
+            const char* begins;
+        } cases[] = {{w->Tree, true, "Коды областных городов ТРЕХЗНАЧНЫЕ."},
+                     // The operators' entries tell that a number may have been ported.
+                     {w->Treemobil, true,
+                      "Оператор России — оператор по реестру нумерации; \nномер мог быть "
+                      "перенесен к другому оператору."},
+                     {w->treeFriends, false, ""}};
         for (const Case& c : cases) {
             QToolTip::hideText();
             w->pcMain->setCurrentWidget(c.tree->parentWidget());
@@ -398,7 +404,8 @@ private slots:
             QApplication::sendEvent(c.tree->viewport(), &help);
             QVERIFY2(QToolTip::isVisible() == c.hint, qPrintable(c.tree->objectName()));
             if (c.hint)
-                QVERIFY(QToolTip::text().startsWith("Коды областных городов ТРЕХЗНАЧНЫЕ."));
+                QVERIFY2(QToolTip::text().startsWith(QString::fromUtf8(c.begins)),
+                         qPrintable(QToolTip::text()));
         }
         QToolTip::hideText();
     }
