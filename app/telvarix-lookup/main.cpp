@@ -16,6 +16,7 @@
 #include "core/numberowners.h"
 #include "core/phonenumber.h"
 #include "core/views.h"
+#include "numberlines.h"
 #include "platform/arenas.h"
 #include "platform/commandline.h"
 #include "platform/datafolder.h"
@@ -162,11 +163,14 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     TerminalFeedback feedback;
     core::Directory directory;
     directory.LoadAll(core::DataPaths(data), feedback);
-    const core::NumberOwners owners(directory, std::move(*number));
+    const core::NumberOwners owners(directory, *number);
     bool found = print(core::CountryOwnerRows(owners));
     found = printEntries(core::TownOwnerTree(owners)) || found;
     found = printEntries(core::MobileOwnerTree(owners)) || found;
     found = printEntries(core::FriendsOwnerTree(owners)) || found;
+    // What the number itself tells comes after its owners.
+    for (const std::string& line : lookup::NumberLines(owners, *number, data))
+        std::printf("%s\n", line.c_str());
     return found ? 0 : 1;
 }
 

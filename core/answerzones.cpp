@@ -1,0 +1,60 @@
+#include "answerzones.h"
+
+#include "core/datafile.h"
+#include "core/phonenumber.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace core {
+namespace {
+
+void addNew(Zones& into, const Zones& more) {
+    for (std::string_view zone : more)
+        if (std::find(into.begin(), into.end(), zone) == into.end())
+            into.push_back(zone);
+}
+
+} // namespace
+
+Zones TownLineZones(const ZoneTable& table, std::string_view line) {
+    return table.townZones(fieldView(line, 1), fieldView(line, 4));
+}
+
+Zones RegionZones(const ZoneTable& table, std::string_view region) {
+    return table.subjectZones(region);
+}
+
+Zones CountryLineZones(const ZoneTable& table, std::string_view line) {
+    return table.countryZones(fieldView(line, 1), fieldView(line, 2));
+}
+
+Zones OperatorGroupZones(const ZoneTable& table, std::string_view group) {
+    // A group named for no country (a satellite network) has no code to go by.
+    return table.countryZones(group, std::string_view("-"));
+}
+
+Zones NumberZones(const NumberOwners& owners, const PhoneNumber& number, const ZoneTable& table) {
+    Zones zones;
+    if (number.local || table.empty())
+        return zones;
+    const Directory& directory = owners.directory();
+    for (std::uint32_t line : owners.towns())
+        addNew(zones, TownLineZones(table, directory.shTown.at(line)));
+    if (!zones.empty())
+        return zones;
+    std::size_t length = 0;
+    zones = table.prefixZones(number.digits, &length);
+    const std::vector<std::uint32_t>& countries = owners.countries();
+    if (countries.size() == 1) {
+        const std::string_view row = directory.shCountry.at(countries.front());
+        if (length <= CallingCodeLength(fieldView(row, 2)) || zones.empty()) {
+            const Zones own = CountryLineZones(table, row);
+            if (!own.empty())
+                return own;
+        }
+    }
+    return zones;
+}
+
+} // namespace core
