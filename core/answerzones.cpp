@@ -48,11 +48,17 @@ Zones NumberZones(const NumberOwners& owners, const PhoneNumber& number, const Z
     const std::vector<std::uint32_t>& countries = owners.countries();
     if (countries.size() == 1) {
         const std::string_view row = directory.shCountry.at(countries.front());
-        if (length <= CallingCodeLength(fieldView(row, 2)) || zones.empty()) {
-            const Zones own = CountryLineZones(table, row);
-            if (!own.empty())
-                return own;
-        }
+        const Zones own = CountryLineZones(table, row);
+        if (length <= CallingCodeLength(fieldView(row, 2)) || zones.empty())
+            return own.empty() ? zones : own;
+        // A prefix of a code shared with other countries (7800) may name
+        // their zones as well: the country's own are the answer's.
+        Zones shared;
+        for (std::string_view zone : zones)
+            if (std::find(own.begin(), own.end(), zone) != own.end())
+                shared.push_back(zone);
+        if (!shared.empty())
+            return shared;
     }
     return zones;
 }

@@ -22,9 +22,10 @@ Zones OperatorGroupZones(const ZoneTable& table, std::string_view group);
 
 // The zones of a whole number: its towns' when it has any (the subjects'
 // own table beats the library's prefixes for Russia); else those of the
-// longest prefix of the library that begins it, unless that prefix is no
-// longer than the calling code of the one country found, whose zones are
-// then closer. Empty for a local number.
+// longest prefix of the library that begins it. Where one country is found,
+// its own zones among them (a prefix of a shared code may name the other
+// countries' too), and all its zones when that prefix is no longer than its
+// calling code. Empty for a local number.
 Zones NumberZones(const NumberOwners& owners, const PhoneNumber& number, const ZoneTable& table);
 
 } // namespace core

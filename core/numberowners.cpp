@@ -2,6 +2,7 @@
 
 #include "core/datafile.h"
 #include "core/phonenumber.h"
+#include "core/regiontie.h"
 #include "platform/text.h"
 
 #include <utility>
@@ -136,6 +137,8 @@ const std::vector<std::uint32_t>& NumberOwners::countries() const {
         if (!named.empty())
             *countries_ = std::move(named);
     }
+    // Where the files leave a tie, the library's region for the whole number.
+    *countries_ = CountriesOfLibraryRegion(directory_, *countries_, number_.digits);
     return *countries_;
 }
 

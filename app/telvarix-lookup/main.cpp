@@ -13,14 +13,15 @@
 
 #include "core/datafile.h"
 #include "core/directory.h"
+#include "core/numberfacts.h"
 #include "core/numberowners.h"
 #include "core/phonenumber.h"
 #include "core/views.h"
-#include "numberlines.h"
 #include "platform/arenas.h"
 #include "platform/commandline.h"
 #include "platform/datafolder.h"
 #include "platform/text.h"
+#include "platform/zoneclock.h"
 #include "version.h"
 
 #include <cstdio>
@@ -168,10 +169,13 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     found = printEntries(core::TownOwnerTree(owners)) || found;
     found = printEntries(core::MobileOwnerTree(owners)) || found;
     found = printEntries(core::FriendsOwnerTree(owners)) || found;
+    if (!found)
+        return 1;
     // What the number itself tells comes after its owners.
-    for (const std::string& line : lookup::NumberLines(owners, *number, data))
+    for (const std::string& line :
+         core::NumberFactLines(owners, *number, platform::now(), core::ZoneNaming::Ids))
         std::printf("%s\n", line.c_str());
-    return found ? 0 : 1;
+    return 0;
 }
 
 constexpr std::string_view kHelp =
@@ -185,7 +189,9 @@ constexpr std::string_view kHelp =
     "  country        международные коды стран мира (country.txt)\n"
     "  friends        ваш список знакомых (friends.txt)\n"
     "  number         чей это номер: страна с кодом, город, оператор и знакомый,\n"
-    "                 каждый своей строкой; НОМЕР пишите как угодно: +7 846 212-34-56,\n"
+    "                 каждый своей строкой, затем местное время, международный\n"
+    "                 формат, набор из России и тип номера; НОМЕР пишите как\n"
+    "                 угодно: +7 846 212-34-56,\n"
     "                 8 (846) 212-34-56, 00 1 876 555 0123, 810 44 20 7946 0000\n"
     "  --data ПАПКА   читать файлы только из ПАПКИ; без него — там же, где окно:\n"
     "                 рядом с программой, а у установленной — ваши копии из\n"

@@ -34,6 +34,7 @@ const char kTable[] = "$ a comment\n"
                       "America/Toronto\n"
                       "prefix#1212#America/New_York\n"
                       "prefix#7#Europe/Moscow\n"
+                      "prefix#7800#Asia/Almaty Europe/Samara\n"
                       "prefix#44#Europe/London\n";
 
 std::vector<std::string> names(const core::Zones& zones) {
@@ -167,6 +168,7 @@ protected:
         fixture::RecordingFeedback feedback;
         directory_.LoadAll(data_.dir(), feedback);
         table_ = table();
+        directory_.zones = table_;
     }
     V zonesOf(const char* text) {
         const std::optional<core::PhoneNumber> number = core::ReadPhoneNumber(text);
@@ -194,8 +196,13 @@ TEST_F(NumberZonesTest, NumbersAndTowns) {
         // whose own zones are closer.
         {"8 910 123-45-67", {"Europe/Kaliningrad", "Europe/Samara", "Asia/Yakutsk"}},
         {"+44 20 7946 0000", {"Europe/London"}},
-        // ...and with two countries for it, the prefix's.
-        {"+1 312 555 0100",
+        // A prefix of a shared code naming the other country's zones too:
+        // the one country's among them.
+        {"8 800 555-35-35", {"Europe/Samara"}},
+        // ...also where the library's region decides the tie of США and Канада...
+        {"+1 312 555 0100", {"America/New_York", "America/Chicago", "Pacific/Honolulu"}},
+        // ...and with the two left for a number the library finds invalid, the prefix's.
+        {"+1 312 555 01",
          {"America/New_York", "America/Chicago", "Pacific/Honolulu", "America/Toronto"}},
         {"+380 44 123 4567", {}},
         {"212-34-56", {}},
