@@ -21,7 +21,7 @@ std::string clockText(const platform::ZoneTime& t) {
 
 // "+4", "−3:30", "+0": an offset's sign, hours and any minutes.
 std::string signedOffset(int minutes) {
-    std::string out = minutes < 0 ? kMinus : "+";
+    std::string out(minutes < 0 ? kMinus : "+");
     const int m = std::abs(minutes);
     out += std::to_string(m / 60);
     if (m % 60 != 0) {
@@ -34,10 +34,12 @@ std::string signedOffset(int minutes) {
 
 // "UTC+4" or "UTC−10…−5": the offsets' span after `prefix`; a lone zero is
 // the prefix alone.
+// Texts are appended piece by piece: g++ 12 warns falsely of "+" chains here.
 std::string span(const char* prefix, int low, int high) {
+    std::string out(prefix);
     if (low == high)
-        return low == 0 ? std::string(prefix) : prefix + signedOffset(low);
-    return prefix + signedOffset(low) + kThrough + signedOffset(high);
+        return low == 0 ? out : out.append(signedOffset(low));
+    return out.append(signedOffset(low)).append(kThrough).append(signedOffset(high));
 }
 
 } // namespace
@@ -61,15 +63,19 @@ std::string LocalTimeText(const Zones& zones, platform::Instant at, ZoneNaming n
     const platform::ZoneTime& last = known.back().first;
     std::string out = clockText(first);
     if (last.offsetMinutes != first.offsetMinutes)
-        out += kThrough + clockText(last);
-    out += ", " + span("UTC", first.offsetMinutes, last.offsetMinutes);
-
-    std::string named;
+        out.append(kThrough).append(clockText(last));
+    const std::string utc = span("UTC", first.offsetMinutes, last.offsetMinutes);
     const bool russian = std::all_of(known.begin(), known.end(),
                                      [&](const auto& z) { return table.russian(z.second); });
-    if (naming == ZoneNaming::Ids) {
+    if (naming != ZoneNaming::Brief)
+        out.append(", ").append(utc);
+
+    std::string named;
+    if (naming == ZoneNaming::Brief && !russian) {
+        named = utc;
+    } else if (naming == ZoneNaming::Ids) {
         for (const auto& z : known)
-            named += (named.empty() ? "" : " ") + std::string(z.second);
+            named.append(named.empty() ? "" : " ").append(z.second);
     } else if (russian) {
         if (const std::optional<platform::ZoneTime> moscow =
                 platform::zoneTimeAt("Europe/Moscow", at)) {
@@ -80,7 +86,7 @@ std::string LocalTimeText(const Zones& zones, platform::Instant at, ZoneNaming n
         named = known.front().second;
     }
     if (!named.empty())
-        out += " (" + named + ")";
+        out.append(" (").append(named).append(")");
     return out;
 }
 

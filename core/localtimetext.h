@@ -17,6 +17,9 @@ enum class ZoneNaming {
     Moscow,
     // The lookup: the zones' ids, blank-separated ("Europe/Samara").
     Ids,
+    // Where room is short: the time and Moscow's difference for Russia's
+    // zones, the offset from UTC for others ("14:05 (MSK+1)", "06:05 (UTC−5)").
+    Brief,
 };
 
 // Empty when no zone is one ICU knows.

@@ -53,8 +53,9 @@ std::optional<NumberPlanFacts> describeNumber(std::string_view digits) {
     PhoneNumber number;
     // "+" and the digits: the calling code is read from them, whatever region
     // is named.
-    if (util.Parse("+" + std::string(digits), kRussia, &number) !=
-        PhoneNumberUtil::NO_PARSING_ERROR)
+    std::string written = "+";
+    written.append(digits);
+    if (util.Parse(written, kRussia, &number) != PhoneNumberUtil::NO_PARSING_ERROR)
         return std::nullopt;
     NumberPlanFacts facts;
     std::string region;
@@ -72,9 +73,11 @@ std::optional<NumberPlanFacts> describeNumber(std::string_view digits) {
     if (number.country_code() == util.GetCountryCodeForRegion(kRussia)) {
         // Within Russia the trunk prefix 8 and the same groups as abroad;
         // the library's national form puts the code in brackets.
-        const std::string code = "+" + std::to_string(number.country_code()) + " ";
+        // Appended piece by piece: g++ 12 warns falsely of "+" chains here.
+        std::string code = "+";
+        code.append(std::to_string(number.country_code())).append(" ");
         if (facts.international.starts_with(code))
-            facts.fromRussia = "8 " + facts.international.substr(code.size());
+            facts.fromRussia.append("8 ").append(facts.international, code.size());
     } else {
         util.FormatOutOfCountryCallingNumber(number, kRussia, &facts.fromRussia);
         // "~" is the library's wait for the second dial tone of "8~10".

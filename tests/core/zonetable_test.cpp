@@ -143,6 +143,12 @@ TEST(LocalTimeText, ZonesAndInstants) {
          ZoneNaming::Ids,
          "01:05…05:05, UTC−10…−6 (Pacific/Honolulu America/Chicago)"},
         {{"Europe/London"}, kWinter, ZoneNaming::Ids, "11:05, UTC (Europe/London)"},
+        {{"Europe/Samara"}, kWinter, ZoneNaming::Brief, "15:05 (MSK+1)"},
+        {{"Asia/Srednekolymsk", "Asia/Yakutsk"},
+         kWinter,
+         ZoneNaming::Brief,
+         "20:05…22:05 (MSK+6…+8)"},
+        {{"America/New_York"}, kSummer, ZoneNaming::Brief, "07:05 (UTC−4)"},
         {{"Asia/Kolkata"}, kWinter, ZoneNaming::Ids, "16:35, UTC+5:30 (Asia/Kolkata)"},
         {{"Pacific/Kiritimati"}, kWinter, ZoneNaming::Ids, "01:05, UTC+14 (Pacific/Kiritimati)"},
         // An id ICU does not know is left out; none known, no time at all.
