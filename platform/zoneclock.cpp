@@ -74,9 +74,10 @@ std::optional<ZoneTime> zoneTimeAt(std::string_view zone, Instant at) {
     if (U_FAILURE(status))
         return std::nullopt;
     const std::int64_t offset = std::int64_t(raw) + dst;
-    constexpr std::int64_t kMinute = 60 * 1000;
+    constexpr std::int64_t kMinute = std::int64_t(60) * 1000;
+    constexpr std::int64_t kDay = std::int64_t(24) * 60;
     const std::int64_t minutes = floorDiv(at + offset, kMinute);
-    const std::int64_t ofDay = minutes - floorDiv(minutes, 24 * 60) * 24 * 60;
+    const std::int64_t ofDay = minutes - floorDiv(minutes, kDay) * kDay;
     return ZoneTime{int(ofDay / 60), int(ofDay % 60), int(offset / kMinute)};
 }
 

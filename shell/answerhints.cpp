@@ -22,7 +22,7 @@ void AnswerHints::attach(DirectoryTree* town, DirectoryTree* mobile, CountryGrid
         tree->viewModel()->setHintSource([this, tree, hintTab, tab](const core::ViewTree& view,
                                                                     std::size_t depth,
                                                                     std::uint32_t index) {
-            const QString hint = QString::fromStdString(core::TreeEntryHint(
+            QString hint = QString::fromStdString(core::TreeEntryHint(
                 directory_, hintTab, view, depth, index, answered_[tab], platform::now()));
             // The tree's own hint stays below an entry's.
             if (hint.isEmpty() || tree->toolTip().isEmpty())

@@ -45,7 +45,7 @@ const Case kCases[] = {
     {"Europe/Samara", 1247655900000, {16, 5, 300}},
     {"Europe/Samara", 1279191900000, {15, 5, 240}},
     // Before 1970 the minutes still count forwards.
-    {"Europe/London", -315619200000 + 59 * 60000, {0, 59, 0}},
+    {"Europe/London", -315619200000 + 59 * Instant(60000), {0, 59, 0}},
 };
 
 // The machine's zone, for C and for ICU's default, named by TZ.

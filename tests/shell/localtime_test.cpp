@@ -58,7 +58,7 @@ class LocalTimeTest : public QObject {
         const QPoint at = view->visualRect(index).center();
         QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &help);
-        const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
         QToolTip::hideText();
         return text;
     }
