@@ -95,11 +95,13 @@ bool forceSort(LineHolder& holder) {
 DataPaths::DataPaths(const std::string& dataDir) {
     for (std::size_t i = 0; i < path.size(); ++i)
         path[i] = dataDir + kDataFiles[i];
+    zones = dataDir + kZoneFile;
 }
 
 DataPaths::DataPaths(const platform::DataFolder& folder) {
     for (std::size_t i = 0; i < path.size(); ++i)
         path[i] = folder.readPath(kDataFiles[i]);
+    zones = folder.readPath(kZoneFile);
 }
 
 const std::string& DataPaths::of(const char* name) const {
@@ -200,6 +202,11 @@ void Directory::LoadAll(const DataPaths& paths, Feedback& feedback, const LineTe
     loadMobile(paths, feedback, keep.mobile);
     loadTown(paths, feedback, keep.town);
     loadFriends(paths, feedback, keep.friends);
+    LoadZones(paths);
+}
+
+void Directory::LoadZones(const DataPaths& paths) {
+    zones.load(paths.zones);
 }
 
 } // namespace core

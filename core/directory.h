@@ -4,6 +4,7 @@
 
 #include "core/feedback.h"
 #include "core/lineholder.h"
+#include "core/zonetable.h"
 #include "platform/datafolder.h"
 
 #include <array>
@@ -24,6 +25,8 @@ inline constexpr std::array<const char*, 4> kDataFiles = {kTownFile, kMobileFile
 // Where each of the four files is read, in the order of kDataFiles.
 struct DataPaths {
     std::array<std::string, kDataFiles.size()> path;
+    // The zone table's, beside them.
+    std::string zones;
 
     // All four in one folder, which ends with its separator: a folder
     // stands for its four files wherever a table is taken.
@@ -49,6 +52,8 @@ public:
     LineHolder shMobile;
     LineHolder shCountry;
     LineHolder shFriends;
+    // The time zones of the answers; empty when the table is missing or damaged.
+    ZoneTable zones;
 
     // Each loader replaces its holder from its file, read where `paths`
     // says, and tells the user of its own failure; none passes a failure on.
@@ -57,7 +62,10 @@ public:
     void LoadTown(const DataPaths& paths, Feedback& feedback);
     void LoadFriends(const DataPaths& paths, Feedback& feedback);
 
-    // The four in their fixed order.
+    // The zone table, silently: without it the answers only lack their time.
+    void LoadZones(const DataPaths& paths);
+
+    // The four in their fixed order, then the zone table.
     void LoadAll(const DataPaths& paths, Feedback& feedback);
     // The same, each holder given only the lines its test keeps, as if the
     // files held no others: a look-up that needs a few lines holds no more.

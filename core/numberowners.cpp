@@ -3,6 +3,7 @@
 #include "core/datafile.h"
 #include "core/mobilegroups.h"
 #include "core/phonenumber.h"
+#include "core/regiontie.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -204,6 +205,8 @@ const std::vector<std::uint32_t>& NumberOwners::countries() const {
         if (!named.empty())
             *countries_ = std::move(named);
     }
+    // Where the files leave a tie, the library's region for the whole number.
+    *countries_ = CountriesOfLibraryRegion(directory_, *countries_, number_.digits);
     return *countries_;
 }
 

@@ -43,7 +43,9 @@ public:
     //    longest that begin the number. When several rows have them (Russia
     //    and Kazakhstan both "7"), those whose names the operator found is
     //    filed under; failing an operator, the town country alone when a
-    //    town is found (the towns are all Russia's); all of them otherwise.
+    //    town is found (the towns are all Russia's); failing both, the
+    //    country of libphonenumber's region for the whole number (by the
+    //    directory's zone table); all of them otherwise.
     //  - Towns: for a number of +7, the lines whose code, with the longest
     //    of their number ranges that begins the rest, is the longest that
     //    begins the national number (846, 8464, 84676; 495 50 Люберцы

@@ -200,6 +200,8 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     treeFriends = makeTree(TabSheet4, QStringLiteral("treeFriends"));
 
     layout->addWidget(makeBottomStrip());
+    answerHints_ = std::make_unique<AnswerHints>(directory_, lblInfo);
+    answerHints_->attach(Tree, Treemobil, StringGrid1, treeFriends);
     makeTray();
     for (QObject* watched : std::initializer_list<QObject*>{pnlPromo, lblCaption, lblText, lblSite})
         watched->installEventFilter(this);
@@ -367,6 +369,7 @@ void TfrmMain::FormShow() {
 }
 
 void TfrmMain::RxSpeedButton1Click() {
+    answerHints_->forget();
     WindowFeedback feedback;
     const core::DataPaths paths(dataFolder());
     // The files are read and the views built on a thread of their own while
@@ -407,23 +410,31 @@ std::optional<TfrmMain::SearchText> TfrmMain::startSearch(HistoryBox* box, std::
 }
 
 void TfrmMain::btnFindTownClick() {
-    if (const auto text = startSearch(search))
+    if (const auto text = startSearch(search)) {
         Tree->showTree(core::FindTown(directory_, text->typed));
+        answerHints_->searched(AnswerHints::Town, text->typed);
+    }
 }
 
 void TfrmMain::btnFindMobilClick() {
-    if (const auto text = startSearch(searchmobil))
+    if (const auto text = startSearch(searchmobil)) {
         Treemobil->showTree(core::FindMobile(directory_, text->typed));
+        answerHints_->searched(AnswerHints::Mobile, text->typed);
+    }
 }
 
 void TfrmMain::btnFindFriendsClick() {
-    if (const auto text = startSearch(cbFindFriends))
+    if (const auto text = startSearch(cbFindFriends)) {
         treeFriends->showTree(core::FindFriends(directory_, text->typed));
+        answerHints_->searched(AnswerHints::Friends, text->typed);
+    }
 }
 
 void TfrmMain::btnFindCountryClick() {
-    if (const auto text = startSearch(searchcountry, core::kMaxLine))
+    if (const auto text = startSearch(searchcountry, core::kMaxLine)) {
         StringGrid1->showRows(core::FindCountry(directory_, text->trimmed));
+        answerHints_->searched(AnswerHints::Country, text->trimmed);
+    }
 }
 
 void TfrmMain::pcMainChange() {
@@ -844,6 +855,7 @@ void TfrmMain::FormActivate() {
 }
 
 void TfrmMain::Timer1Timer() {
+    answerHints_->refresh();
     const std::optional<net::TPromoRecord> record = picker_.next(FPromo);
     if (!record)
         return;

@@ -11,6 +11,7 @@
 #include "net/runhost.h"
 #include "net/runregistry.h"
 #include "platform/datafolder.h"
+#include "shell/answerhints.h"
 #include "shell/elidedlabel.h"
 #include "shell/formstorage.h"
 
@@ -208,6 +209,8 @@ private:
     const platform::DataFolder& dataFolder();
 
     core::Directory directory_;
+    // The local time and the number's lines in the hints and the counts label.
+    std::unique_ptr<AnswerHints> answerHints_;
     std::optional<platform::DataFolder> DataDir; // read through dataFolder()
     std::unique_ptr<core::ReloadAhead> reloadAhead_;
     bool shown_ = false;

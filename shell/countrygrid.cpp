@@ -29,9 +29,15 @@ int CountryGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CountryGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || std::size_t(index.row()) >= rows_.size())
+    if (!index.isValid() || std::size_t(index.row()) >= rows_.size())
         return {};
     const core::CountryRow& row = rows_[std::size_t(index.row())];
+    if (role == Qt::ToolTipRole && hintSource_) {
+        const QString hint = hintSource_(row);
+        return hint.isEmpty() ? QVariant() : QVariant(shell::plainToolTip(hint));
+    }
+    if (role != Qt::DisplayRole)
+        return {};
     return shell::fromCp1251(index.column() == 0 ? row.country : row.code);
 }
 

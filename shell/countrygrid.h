@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <functional>
 
 class CountryGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -21,8 +22,13 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // Where the hint of a row is made, each time it is shown.
+    using HintSource = std::function<QString(const core::CountryRow&)>;
+    void setHintSource(HintSource source) { hintSource_ = std::move(source); }
+
 private:
     core::CountryRows rows_;
+    HintSource hintSource_;
 };
 
 class CountryGrid : public QTableView {

@@ -61,9 +61,19 @@ QVariant ViewTreeModel::data(const QModelIndex& index, int role) const {
         return icons_[n->image & 1][n->selectedImage & 1];
     case CodeLengthRole:
         return codeLength(index.row());
+    case Qt::ToolTipRole:
+        return entryHint(index.row());
     default:
         return {};
     }
+}
+
+QVariant ViewTreeModel::entryHint(int row) const {
+    if (!hintSource_)
+        return {};
+    const Row& r = rows_[std::size_t(row)];
+    const QString hint = hintSource_(tree_, r.depth, r.index);
+    return hint.isEmpty() ? QVariant() : QVariant(shell::plainToolTip(hint));
 }
 
 Qt::ItemFlags ViewTreeModel::flags(const QModelIndex& index) const {

@@ -13,6 +13,7 @@
 #include <QAbstractListModel>
 #include <QIcon>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class ViewTreeModel : public QAbstractListModel {
@@ -32,6 +33,11 @@ public:
 
     // The two node images: image 0 and image 1.
     void setImages(const QPixmap& image0, const QPixmap& image1);
+
+    // Where the hint of a node (its depth and index in its level) is made,
+    // each time it is shown; an empty text is no hint of the node's own.
+    using HintSource = std::function<QString(const core::ViewTree&, std::size_t, std::uint32_t)>;
+    void setHintSource(HintSource source) { hintSource_ = std::move(source); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -85,8 +91,10 @@ private:
     std::size_t countChildRows(std::size_t depth, std::uint32_t index) const;
     void appendChildRows(std::vector<Row>& out, std::size_t depth, std::uint32_t index) const;
     void showChildRows(int row);
+    QVariant entryHint(int row) const;
 
     core::ViewTree tree_;
     std::vector<Row> rows_;
     QIcon icons_[2][2];
+    HintSource hintSource_;
 };

@@ -17,6 +17,7 @@
 
 #include "core/datafile.h"
 #include "core/directory.h"
+#include "core/numberfacts.h"
 #include "core/numberowners.h"
 #include "core/phonenumber.h"
 #include "core/registryimport.h"
@@ -27,6 +28,7 @@
 #include "platform/datafolder.h"
 #include "platform/regularfile.h"
 #include "platform/text.h"
+#include "platform/zoneclock.h"
 #include "version.h"
 
 #include <cstdio>
@@ -179,12 +181,18 @@ int printOwners(const std::string& text, const platform::DataFolder& data) {
     // number reads the files as grep would, without holding and sorting them.
     directory.LoadAll(core::DataPaths(data), feedback,
                       core::NumberOwners::linesThatMayOwn(*number, directory));
-    const core::NumberOwners owners(directory, std::move(*number));
+    const core::NumberOwners owners(directory, *number);
     bool found = print(core::CountryOwnerRows(owners));
     found = printEntries(core::TownOwnerTree(owners)) || found;
     found = printEntries(core::MobileOwnerTree(owners)) || found;
     found = printEntries(core::FriendsOwnerTree(owners)) || found;
-    return found ? 0 : 1;
+    if (!found)
+        return 1;
+    // What the number itself tells comes after its owners.
+    for (const std::string& line :
+         core::NumberFactLines(owners, *number, platform::now(), core::ZoneNaming::Ids))
+        std::printf("%s\n", line.c_str());
+    return 0;
 }
 
 // Takes in a numbering registry file; its report on standard output, what
@@ -247,7 +255,9 @@ constexpr std::string_view kHelpText =
     "  country        международные коды стран мира (country.txt)\n"
     "  friends        ваш список знакомых (friends.txt)\n"
     "  number         чей это номер: страна с кодом, город, оператор и знакомый,\n"
-    "                 каждый своей строкой; НОМЕР пишите как угодно: +7 846 212-34-56,\n"
+    "                 каждый своей строкой, затем местное время, международный\n"
+    "                 формат, набор из России и тип номера; НОМЕР пишите как\n"
+    "                 угодно: +7 846 212-34-56,\n"
     "                 8 (846) 212-34-56, 00 1 876 555 0123, 810 44 20 7946 0000;\n"
     "                 оператор России — по реестру нумерации; номер мог быть\n"
     "                 перенесен к другому оператору\n"

@@ -23,7 +23,8 @@ share=$prefix/share
 expected=(
     bin/telvarix bin/telvarix-lookup
     share/telvarix/town.txt share/telvarix/mobile.txt share/telvarix/country.txt
-    share/telvarix/friends.txt share/telvarix/infa.txt share/telvarix/help/phones.chm
+    share/telvarix/friends.txt share/telvarix/zones.txt share/telvarix/infa.txt
+    share/telvarix/help/phones.chm
     share/applications/telvarix.desktop
     share/metainfo/ru.korvantex.telvarix.metainfo.xml
     share/man/man1/telvarix.1.gz share/man/man1/telvarix-lookup.1.gz
@@ -44,7 +45,7 @@ if [[ -z $unexpected ]]; then pass "nothing else is installed"; else
 check "the programs are executable" test -x "$prefix/bin/telvarix" -a -x "$prefix/bin/telvarix-lookup"
 
 changed=()
-for f in town.txt mobile.txt country.txt friends.txt infa.txt; do
+for f in town.txt mobile.txt country.txt friends.txt zones.txt infa.txt; do
     cmp -s "$src/data/$f" "$share/telvarix/$f" || changed+=("$f")
 done
 if ((${#changed[@]})); then

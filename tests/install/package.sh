@@ -36,8 +36,9 @@ else
 fi
 depends=$(field Depends)
 unmet=()
-for need in libqt6widgets6 libqt6network6 libicu72 libmspack0 libfontconfig1 libc6 \
-    qt6-qpa-plugins fonts-dejavu-core; do
+# libphonenumber8 is depended on by the name it provides for its protobuf.
+for need in libqt6widgets6 libqt6network6 libicu72 libmspack0 libfontconfig1 \
+    libphonenumber8-protobuf32 libc6 qt6-qpa-plugins fonts-dejavu-core; do
     [[ ", $depends," == *", $need "* || ", $depends," == *", $need,"* ]] || unmet+=("$need")
 done
 if ((${#unmet[@]})); then
