@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "core/datafile.h"
+#include "core/entrynumber.h"
 #include "net/loadpromo.h"
 #include "net/makerserver.h"
 #include "platform/datafolder.h"
@@ -19,11 +20,13 @@
 #include "version.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -106,6 +109,20 @@ QString tabStyle() {
 QString mobileTreeHint() {
     return QStringLiteral("Оператор России — оператор по реестру нумерации; \n"
                           "номер мог быть перенесен к другому оператору.");
+}
+
+// The most a copied text may hold to be read as a telephone number: a
+// number written out with its separators is far shorter.
+constexpr qsizetype kMaxCopiedNumber = 64;
+
+// The copied text of a clipboard mode as plain text, never its markup;
+// empty when it is longer than a number can be written.
+QString copiedText(QClipboard::Mode mode) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    if (!data || !data->hasText())
+        return {};
+    const QString text = data->text().trimmed();
+    return text.size() <= kMaxCopiedNumber ? text : QString();
 }
 
 // The box text in cp1251 as typed, untrimmed: a search trims its own copy.
@@ -198,6 +215,7 @@ TfrmMain::TfrmMain(QWidget* parent, std::string_view iniFileName)
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     TabSheet3->layout()->addWidget(StringGrid1);
     treeFriends = makeTree(TabSheet4, QStringLiteral("treeFriends"));
+    giveNumberReaders();
 
     layout->addWidget(makeBottomStrip());
     answerHints_ = std::make_unique<AnswerHints>(directory_, lblInfo);
@@ -532,6 +550,13 @@ void TfrmMain::makeTray() {
     N2 = PopupMenu1->addAction(QStringLiteral("О программе"));
     N3 = PopupMenu1->addSeparator();
     N4 = PopupMenu1->addAction(QStringLiteral("Выход"));
+    whoseNumberItem = new QAction(QString::fromUtf8(core::kNoNumberCaption), PopupMenu1);
+    whoseNumberItem->setObjectName(QStringLiteral("whoseNumberItem"));
+    whoseNumberItem->setEnabled(false);
+    PopupMenu1->insertAction(N3, whoseNumberItem);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmMain::readCopiedNumber);
+    connect(whoseNumberItem, &QAction::triggered, this, &TfrmMain::whoseNumberItemClick);
+    connect(RxTrayIcon1, &QSystemTrayIcon::messageClicked, this, &TfrmMain::showNumberAnswer);
     RxTrayIcon1->setContextMenu(PopupMenu1);
     connect(N1, &QAction::triggered, this, &TfrmMain::N1Click);
     connect(N2, &QAction::triggered, this, &TfrmMain::btnAboutClick);
@@ -545,6 +570,83 @@ void TfrmMain::makeTray() {
                 else if (reason == QSystemTrayIcon::DoubleClick)
                     N1Click();
             });
+}
+
+void TfrmMain::readCopiedNumber() {
+    // The clipboard first; the primary selection, what was marked last,
+    // when the clipboard holds no number.
+    copiedNumber_.reset();
+    copiedText_.clear();
+    for (QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        if (mode == QClipboard::Selection && !QGuiApplication::clipboard()->supportsSelection())
+            break;
+        const QString text = copiedText(mode);
+        if (std::optional<core::PhoneNumber> number =
+                core::ReadPhoneNumber(shell::toCp1251(text))) {
+            copiedNumber_ = std::move(number);
+            copiedText_ = text;
+            break;
+        }
+    }
+    whoseNumberItem->setEnabled(copiedNumber_.has_value());
+    whoseNumberItem->setText(
+        QString::fromUtf8(copiedNumber_ ? core::WhoseNumberCaption(directory_, *copiedNumber_)
+                                        : std::string(core::kNoNumberCaption)));
+}
+
+void TfrmMain::whoseNumberItemClick() {
+    if (!copiedNumber_)
+        return;
+    const core::NumberAnswer answer = core::AnswerNumber(directory_, *copiedNumber_);
+    answeredText_ = copiedText_;
+    answerTab_ = answer.tab;
+    QStringList lines;
+    for (const std::string& line : answer.lines)
+        lines << QString::fromStdString(line);
+    shell::showTrayMessage(RxTrayIcon1, QString::fromStdString(answer.title),
+                           lines.join(QLatin1Char('\n')));
+}
+
+void TfrmMain::showNumberAnswer() {
+    if (answeredText_.isEmpty())
+        return;
+    if (inTray_)
+        restoreFromTray();
+    // The tab's own search shows the number's owners there.
+    struct TabSearch {
+        HistoryBox* box;
+        void (TfrmMain::*find)();
+    };
+    const TabSearch searches[] = {{search, &TfrmMain::btnFindTownClick},
+                                  {searchmobil, &TfrmMain::btnFindMobilClick},
+                                  {searchcountry, &TfrmMain::btnFindCountryClick},
+                                  {cbFindFriends, &TfrmMain::btnFindFriendsClick}};
+    const int tab = int(answerTab_);
+    pcMain->setCurrentIndex(tab);
+    searches[tab].box->setEditText(answeredText_);
+    (this->*searches[tab].find)();
+}
+
+void TfrmMain::giveNumberReaders() {
+    // An entry's code, or an acquaintance's number, is the text within the
+    // brackets its entry ends in; an operator's country is its group.
+    Tree->setNumberReader([this](const QModelIndex& index) -> std::optional<core::EntryNumber> {
+        const std::string_view code = Tree->viewModel()->entryCode(index.row());
+        return code.empty() ? std::nullopt : core::TownCodeNumber(code);
+    });
+    Treemobil->setNumberReader(
+        [this](const QModelIndex& index) -> std::optional<core::EntryNumber> {
+            const ViewTreeModel* model = Treemobil->viewModel();
+            const std::string_view code = model->entryCode(index.row());
+            return code.empty()
+                       ? std::nullopt
+                       : core::OperatorCodeNumber(directory_, model->groupText(index.row()), code);
+        });
+    treeFriends->setNumberReader(
+        [this](const QModelIndex& index) -> std::optional<core::EntryNumber> {
+            const std::string_view number = treeFriends->viewModel()->entryCode(index.row());
+            return number.empty() ? std::nullopt : core::FriendNumber(directory_, number);
+        });
 }
 
 void TfrmMain::minimizeApplication() {

@@ -4,6 +4,8 @@
 // search rows, and the bottom strip of buttons and labels.
 
 #include "core/directory.h"
+#include "core/numberanswer.h"
+#include "core/phonenumber.h"
 #include "core/reloadahead.h"
 #include "core/views.h"
 #include "net/promolist.h"
@@ -101,6 +103,7 @@ public:
     QAction* N2;                  // the icon menu's About item
     QAction* N3;                  // the icon menu's separator
     QAction* N4;                  // the icon menu's exit item
+    QAction* whoseNumberItem;     // the icon menu's "whose number is this", above N3
     QTimer* Timer1;               // changes the strip's message every 10 seconds
 
     // The messages of the strip, replaced by the background runs.
@@ -135,6 +138,10 @@ public slots:
     void AppEvents1Minimize();
     void RxTrayIcon1Click();
     void N1Click();
+    // The copied number's answer in a notification of the icon.
+    void whoseNumberItemClick();
+    // The notification clicked: the window comes back on the answer's tab.
+    void showNumberAnswer();
     // A later start asked this copy to come forward.
     void bringForward();
 
@@ -163,6 +170,10 @@ private:
     void toTray();
     void makeTray();
     void restoreFromTray();
+    // Reads the clipboard, then the X11 primary selection, for a telephone
+    // number when the icon's menu opens, and captions the item by it.
+    void readCopiedNumber();
+    void giveNumberReaders();
 
     QWidget* makeSearchRow(QWidget* tab, const QString& label, HistoryBox*& box,
                            QToolButton*& button, const QString& hint);
@@ -231,6 +242,12 @@ private:
     // answered since: the activation its closing gives back starts no run.
     QPointer<QWindow> lastOtherWindow_;
     bool offerAnswered_ = false;
+    // The number the icon's menu found copied, as copied and as read.
+    QString copiedText_;
+    std::optional<core::PhoneNumber> copiedNumber_;
+    // The number of the notification on show and the tab of its answer.
+    QString answeredText_;
+    core::AnswerTab answerTab_ = core::AnswerTab::Towns;
     // Last, so that the runs are stopped before anything they use goes.
     std::unique_ptr<net::RunRegistry> runs_;
 };

@@ -1,8 +1,13 @@
 #include "countrygrid.h"
 
+#include "core/entrynumber.h"
+#include "shell/entrymenu.h"
 #include "shell/qtext.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -74,6 +79,43 @@ void CountryGrid::showRows(core::CountryRows rows) {
 
 QString CountryGrid::cell(int column, int row) const {
     return model_->data(model_->index(row, column)).toString();
+}
+
+QString CountryGrid::rowText(int row) const {
+    return cell(0, row) + QLatin1Char('\t') + cell(1, row);
+}
+
+void CountryGrid::keyPressEvent(QKeyEvent* event) {
+    // The whole row, not the cell the base would copy.
+    if (shell::isMenuKey(event)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        contextMenuEvent(&menu);
+        return;
+    }
+    if (shell::isCopyKey(event)) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && std::size_t(current.row()) < model_->rows().size())
+            shell::copyToClipboard(rowText(current.row()));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void CountryGrid::contextMenuEvent(QContextMenuEvent* event) {
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    const QModelIndex index = byMouse ? indexAt(event->pos()) : currentIndex();
+    if (!index.isValid() || std::size_t(index.row()) >= model_->rows().size() ||
+        (!byMouse && QApplication::activePopupWidget())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const int row = index.row();
+    const QRect rect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+    shell::popupEntryMenu(
+        this, byMouse ? event->globalPos() : shell::keyboardMenuPoint(viewport(), rect),
+        rowText(row), core::CountryCodeNumber(model_->rows()[std::size_t(row)].code));
 }
 
 int CountryGrid::columnEdgeAt(int x) const {

@@ -39,11 +39,15 @@ public:
     CountryGridModel* gridModel() const { return model_; }
     void showRows(core::CountryRows rows);
     QString cell(int column, int row) const;
+    // A row as Ctrl+C and "Копировать" give it: its two cells with a tab between.
+    QString rowText(int row) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The column whose right grid line lies under x, or -1.

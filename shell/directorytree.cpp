@@ -3,6 +3,7 @@
 #include "shell/viewtreemodel.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -386,6 +387,18 @@ QModelIndex DirectoryTree::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
 
 void DirectoryTree::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
+    // The entry as the user sees it, by either of the desktop's keys.
+    if (shell::isCopyKey(event)) {
+        if (model_->node(current))
+            shell::copyToClipboard(current.data().toString());
+        event->accept();
+        return;
+    }
+    if (shell::isMenuKey(event)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        contextMenuEvent(&menu);
+        return;
+    }
     if (model_->node(current)) {
         switch (event->key()) {
         case Qt::Key_Plus:
@@ -404,6 +417,23 @@ void DirectoryTree::keyPressEvent(QKeyEvent* event) {
         }
     }
     QAbstractItemView::keyPressEvent(event);
+}
+
+void DirectoryTree::contextMenuEvent(QContextMenuEvent* event) {
+    // The mouse's menu is the entry's under the pointer, which its press
+    // made current; the Menu key's the current entry's, below its row.
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    const QModelIndex index = byMouse ? indexAt(event->pos()) : currentIndex();
+    // The platform's own event of a Menu key whose menu is open already.
+    if (!model_->node(index) || (!byMouse && QApplication::activePopupWidget())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPoint at =
+        byMouse ? event->globalPos() : shell::keyboardMenuPoint(viewport(), visualRect(index));
+    shell::popupEntryMenu(this, at, index.data().toString(),
+                          numberReader_ ? numberReader_(index) : std::nullopt);
 }
 
 QItemSelectionModel::SelectionFlags DirectoryTree::selectionCommand(const QModelIndex& index,

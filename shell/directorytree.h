@@ -15,6 +15,8 @@
 // pixels is worked out in 64 bits: a long tree at a large font is more
 // pixels high than an int holds.
 
+#include "shell/entrymenu.h"
+
 #include <QAbstractItemView>
 #include <QPersistentModelIndex>
 #include <QPoint>
@@ -38,6 +40,10 @@ public:
     void showTree(core::ViewTree tree);
 
     bool isExpanded(const QModelIndex& index) const;
+
+    // What the context menu asks of an entry beside its text; a tree given
+    // none offers the text alone.
+    void setNumberReader(shell::EntryNumberReader reader) { numberReader_ = std::move(reader); }
 
     // Makes a node current from code: as with a click, its branch opens and
     // the one left closes before this returns. (The base's slot, called
@@ -65,6 +71,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -108,6 +115,7 @@ private:
     void settleMoves();
 
     ViewTreeModel* model_ = nullptr;
+    shell::EntryNumberReader numberReader_;
     int rowHeight_ = 1;
     int hoverRow_ = -1;
     std::optional<QPoint> pointer_; // over the viewport

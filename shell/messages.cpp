@@ -1,7 +1,9 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 
 namespace shell {
 namespace {
@@ -11,7 +13,33 @@ MessageSink& sink() {
     return instance;
 }
 
+TrayMessageSink& traySink() {
+    static TrayMessageSink instance;
+    return instance;
+}
+
+// How long a notification stays, unless the desktop has its own rule.
+constexpr int kTrayMessageMs = 20000;
+
 } // namespace
+
+void setTrayMessageSink(TrayMessageSink s) {
+    traySink() = std::move(s);
+}
+
+void showTrayMessage(QSystemTrayIcon* icon, const QString& title, const QString& text) {
+    if (traySink()) {
+        traySink()(title, text);
+        return;
+    }
+    icon->showMessage(title, text, QSystemTrayIcon::Information, kTrayMessageMs);
+    // Where no notification service shows it, the toolkit's own balloon
+    // does, with labels that would read markup: the data's names are text.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QBalloonTip"))
+            for (QLabel* label : top->findChildren<QLabel*>())
+                label->setTextFormat(Qt::PlainText);
+}
 
 void setMessageSink(MessageSink s) {
     sink() = std::move(s);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class QSystemTrayIcon;
+
 namespace shell {
 
 inline const QString kAppTitle = QStringLiteral("Telvarix");
@@ -22,5 +24,11 @@ void showMessage(const QString& text);
 // icon, one OK button. Goes to the same sink as the plain boxes.
 void showError(const QString& text);
 QString errorText(const QString& text);
+
+// A notification of the tray icon, its texts plain, never markup. Tests
+// catch it with a sink of their own; an empty sink brings the real one back.
+using TrayMessageSink = std::function<void(const QString& title, const QString& text)>;
+void setTrayMessageSink(TrayMessageSink sink);
+void showTrayMessage(QSystemTrayIcon* icon, const QString& title, const QString& text);
 
 } // namespace shell

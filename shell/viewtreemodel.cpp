@@ -99,6 +99,23 @@ QModelIndexList ViewTreeModel::match(const QModelIndex& start, int role, const Q
     return {};
 }
 
+std::string_view ViewTreeModel::entryCode(int row) const {
+    const int length = codeLength(row);
+    if (length < 3)
+        return {};
+    const Row& r = rows_[std::size_t(row)];
+    const std::string_view text = tree_.text(nodeAt(r.depth, r.index));
+    return text.substr(text.size() - std::size_t(length) + 2, std::size_t(length) - 3);
+}
+
+std::string_view ViewTreeModel::groupText(int row) const {
+    int top = row;
+    for (int up = parentRow(top); up >= 0; up = parentRow(top))
+        top = up;
+    const Row& r = rows_[std::size_t(top)];
+    return tree_.text(nodeAt(r.depth, r.index));
+}
+
 int ViewTreeModel::codeLength(int row) const {
     // An entry is a node of the last level; its text ends in its code in
     // brackets or, in a search's view of the operators and acquaintances,

@@ -66,6 +66,11 @@ public:
     // The last row of the branch a row's node has on show: the row itself
     // for a closed node or a leaf.
     int branchEnd(int row) const;
+    // The code of a row's entry, the text within its brackets (cp1251);
+    // empty for a group or an entry that ends in no code.
+    std::string_view entryCode(int row) const;
+    // The text of the top-level node a row lies under, its own at the top.
+    std::string_view groupText(int row) const;
 
     // Expands or collapses the node of a row; the rows of its branch come or
     // go below it. A collapsed node's expanded children stay expanded, to

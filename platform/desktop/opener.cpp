@@ -1,7 +1,10 @@
 #include "opener.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QProcess>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -24,6 +27,11 @@ QUrl harmlessMailLink(const QUrl& link) {
         url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
     return url;
 }
+
+// What xdg-mime may say and how long it may take: a desktop file's name is
+// short, and the menu that asks waits for it.
+constexpr qint64 kMaxHandlerAnswer = 4096;
+constexpr int kHandlerWaitMs = 3000;
 
 UrlOpener& opener() {
     static UrlOpener instance = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
@@ -57,6 +65,48 @@ bool openMail(const QString& address, const QString& subject) {
                        QString::fromLatin1(QUrl::toPercentEncoding(subject)));
     url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
     return opener()(url);
+}
+
+bool callNumber(const QString& number) {
+    QString digits;
+    for (QChar c : number)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    if (digits.isEmpty())
+        return false;
+    return opener()(QUrl(QStringLiteral("tel:+") + digits, QUrl::StrictMode));
+}
+
+bool hasCallHandler() {
+    QProcess query;
+    query.setProcessChannelMode(QProcess::SeparateChannels);
+    query.setStandardInputFile(QProcess::nullDevice());
+    query.setStandardErrorFile(QProcess::nullDevice());
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"),
+                 QStringLiteral("x-scheme-handler/tel")},
+                QIODevice::ReadOnly);
+    // Read as it comes, so that an answer past the cap or a query that
+    // hangs is cut off, not held.
+    const QDeadlineTimer deadline(kHandlerWaitMs);
+    auto left = [&deadline] { return int(std::max<qint64>(1, deadline.remainingTime())); };
+    if (!query.waitForStarted(left()))
+        return false;
+    QByteArray answer;
+    while (query.state() != QProcess::NotRunning && !deadline.hasExpired() &&
+           answer.size() <= kMaxHandlerAnswer) {
+        query.waitForReadyRead(left());
+        answer += query.read(kMaxHandlerAnswer + 1 - answer.size());
+    }
+    if (query.state() != QProcess::NotRunning) {
+        query.kill();
+        query.waitForFinished(kHandlerWaitMs);
+        return false;
+    }
+    answer += query.read(kMaxHandlerAnswer + 1 - answer.size());
+    answer = answer.trimmed();
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           answer.size() <= kMaxHandlerAnswer && answer.endsWith(".desktop");
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // the country, town, operator and acquaintance that own each.
 
 #include "core/directory.h"
+#include "core/entrynumber.h"
 #include "core/numberowners.h"
 #include "core/phonenumber.h"
 #include "core/views.h"
@@ -416,3 +417,29 @@ TEST(FindSearches, OwnersOnlyWhereTheSearchFindsNothing) {
 }
 
 } // namespace
+
+// A whole number written out for the clipboard and the tray: as the library
+// groups it where it holds it valid, else by the directory's codes, where a
+// town's ranges and a Russian operator's long registry prefix are no code
+// dialled apart.
+TEST(WrittenNumber, LibraryGroupingElseTheDirectorysCodes) {
+    const Directory directory(
+        "Россия#7\nЯмайка#1 876\n",
+        "Россия, Москва и Московская область#МТС#9161234\nЯмайка#Digicel#8763\n");
+    struct Case {
+        std::string typed, written;
+    } cases[] = {
+        {"8 (846) 212-34-56", "+7 846 212-34-56"},
+        {"(495) 503-12-34", "+7 495 503-12-34"},
+        {"+7 916 123-45-67", "+7 916 123-45-67"},
+        {"+1 876 502 1234", "+1 876-502-1234"},
+        // Of no valid form: the directory's codes.
+        {"+7 84676 2-12-3", "+7 84676 21-23"},
+        {"+7 916 123 45 6", "+7 916 12-34-56"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<core::PhoneNumber> number = core::ReadPhoneNumber(cp(c.typed));
+        ASSERT_TRUE(number) << c.typed;
+        EXPECT_EQ(core::WrittenNumber(directory.get(), *number), c.written) << c.typed;
+    }
+}
