@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# The tray's "whose number" item in a real X session: a number copied with
-# xclip, the program in the tray, its icon's menu shows the item with the
-# number, choosing it shows the answer's notification, and a click on the
-# notification brings the window back, on the operators tab with the
-# number searched there (the settings written at close tell it).
+# Acting on a number in a real X session.
+#   1. The tray's "whose number" item: a number copied with xclip, the
+#      program in the tray, its icon's menu shows the item with the number,
+#      choosing it shows the answer's notification, and a click on the
+#      notification brings the window back, on the operators tab with the
+#      number searched there (the settings written at close tell it).
+#   2. "Позвонить" on an acquaintance, through the keyboard alone, hands the
+#      desktop's tel: handler (a recorder registered in the session's own
+#      XDG folders, found by xdg-open) the link of the number's digits.
 # Usage: tray_lookup.sh TELVARIX_BINARY SHOTS_DIR
 
 source "$(dirname "$0")/xsession.sh"
 
-command -v xclip >/dev/null || {
-    echo "SKIP: xclip is not installed (tools/install-deps installs it)"
-    exit $SKIP_CODE
-}
+for tool in xclip xdg-open xdg-mime; do
+    command -v $tool >/dev/null || {
+        echo "SKIP: $tool is not installed (tools/install-deps installs it)"
+        exit $SKIP_CODE
+    }
+done
 
 begin_session "$1" "$2"
 
@@ -74,3 +80,52 @@ if [[ $searched == "$NUMBER" ]]; then
 else
     fail "the operators tab searched the number" "searchmobil_Text=$searched"
 fi
+
+# ---------------------------------------------------------------- run 2
+# The session's own tel: handler: a script that notes the link it is given.
+export XDG_DATA_HOME="$HOME/.local/share"
+mkdir -p "$XDG_DATA_HOME/applications"
+called="$work/called"
+cat >"$work/recorder" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$1" >>"$called"
+SCRIPT
+chmod +x "$work/recorder"
+cat >"$XDG_DATA_HOME/applications/telvarix-test-tel.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=tel recorder
+Exec=$work/recorder %u
+MimeType=x-scheme-handler/tel;
+NoDisplay=true
+ENTRY
+printf '[Default Applications]\nx-scheme-handler/tel=telvarix-test-tel.desktop\n' \
+    >"$XDG_CONFIG_HOME/mimeapps.list"
+[[ $(xdg-mime query default x-scheme-handler/tel) == telvarix-test-tel.desktop ]] ||
+    abort "the session's tel: handler is registered"
+
+call_noted() { [[ -s $called ]]; }
+start_app KORVANTEX
+wait_for $WAIT main_window_viewable || abort "run 2: the main window comes up"
+w=$(main_window)
+activate "$w"
+# To the acquaintances' tab, its search for the name, into the tree (its
+# first group opens and is selected), down to the entry, its menu by the
+# Menu key, and the third item, "Позвонить".
+xdotool key --delay 80 ctrl+Tab ctrl+Tab ctrl+Tab
+xdotool type --delay 20 "Иван"
+xdotool key --delay 80 Return Tab Tab Down Menu
+wait_for $WAIT menu_open || abort "run 2: the Menu key opens the entry's menu" \
+    "windows of the program: $(windows_of "$app_pid" | tr '\n' ' ')"
+wait_for $WAIT drawn "$(popup_menu)"
+shot entry-menu
+xdotool key --delay 80 Down Down Down Return
+if wait_for $WAIT call_noted; then
+    check "run 2: \"Позвонить\" hands the handler tel: and the number's digits" \
+        test "$(cat "$called")" == "tel:+78460000001"
+else
+    fail "run 2: \"Позвонить\" hands the handler tel: and the number's digits" \
+        "the handler was not started; the program said: $(tail -3 "$work/app.log")"
+fi
+click_close_button "$(main_window)"
+expect_end "run 2: btnClose ends the program with code 0"
