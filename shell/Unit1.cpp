@@ -628,25 +628,43 @@ void TfrmMain::showNumberAnswer() {
 }
 
 void TfrmMain::giveNumberReaders() {
+    // The entries of an answer to "whose number is this" carry the number
+    // itself, which can be copied whole and called.
+    const auto answered = [this](AnswerHints::Tab tab) -> std::optional<core::EntryNumber> {
+        const std::optional<core::PhoneNumber>* number =
+            answerHints_ ? &answerHints_->answered(tab) : nullptr;
+        if (!number || !*number)
+            return std::nullopt;
+        return core::EntryNumber{core::WrittenNumber(directory_, **number), (*number)->digits,
+                                 true};
+    };
     // An entry's code, or an acquaintance's number, is the text within the
     // brackets its entry ends in; an operator's country is its group.
-    Tree->setNumberReader([this](const QModelIndex& index) -> std::optional<core::EntryNumber> {
-        const std::string_view code = Tree->viewModel()->entryCode(index.row());
-        return code.empty() ? std::nullopt : core::TownCodeNumber(code);
-    });
+    Tree->setNumberReader(
+        [this, answered](const QModelIndex& index) -> std::optional<core::EntryNumber> {
+            const std::string_view code = Tree->viewModel()->entryCode(index.row());
+            if (code.empty())
+                return std::nullopt;
+            if (std::optional<core::EntryNumber> whole = answered(AnswerHints::Town))
+                return whole;
+            return core::TownCodeNumber(code);
+        });
     Treemobil->setNumberReader(
-        [this](const QModelIndex& index) -> std::optional<core::EntryNumber> {
+        [this, answered](const QModelIndex& index) -> std::optional<core::EntryNumber> {
             const ViewTreeModel* model = Treemobil->viewModel();
             const std::string_view code = model->entryCode(index.row());
-            return code.empty()
-                       ? std::nullopt
-                       : core::OperatorCodeNumber(directory_, model->groupText(index.row()), code);
+            if (code.empty())
+                return std::nullopt;
+            if (std::optional<core::EntryNumber> whole = answered(AnswerHints::Mobile))
+                return whole;
+            return core::OperatorCodeNumber(directory_, model->groupText(index.row()), code);
         });
     treeFriends->setNumberReader(
         [this](const QModelIndex& index) -> std::optional<core::EntryNumber> {
             const std::string_view number = treeFriends->viewModel()->entryCode(index.row());
             return number.empty() ? std::nullopt : core::FriendNumber(directory_, number);
         });
+    StringGrid1->setNumberReader([answered] { return answered(AnswerHints::Country); });
 }
 
 void TfrmMain::minimizeApplication() {

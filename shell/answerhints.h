@@ -33,6 +33,8 @@ public:
     // A tab's search of `text` (cp1251) is on show: when the text is a whole
     // number, its entries answer it, and the label tells the number's time.
     void searched(Tab tab, std::string_view text);
+    // The whole number a tab's entries answer, if they answer one.
+    const std::optional<core::PhoneNumber>& answered(Tab tab) const { return answered_[tab]; }
     // The views were rebuilt from the files: no entry answers a number.
     void forget();
     // The label's time once more, when it still shows one.

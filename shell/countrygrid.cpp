@@ -113,9 +113,12 @@ void CountryGrid::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
     const int row = index.row();
     const QRect rect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
-    shell::popupEntryMenu(
-        this, byMouse ? event->globalPos() : shell::keyboardMenuPoint(viewport(), rect),
-        rowText(row), core::CountryCodeNumber(model_->rows()[std::size_t(row)].code));
+    std::optional<core::EntryNumber> number = numberReader_ ? numberReader_() : std::nullopt;
+    if (!number)
+        number = core::CountryCodeNumber(model_->rows()[std::size_t(row)].code);
+    shell::popupEntryMenu(this,
+                          byMouse ? event->globalPos() : shell::keyboardMenuPoint(viewport(), rect),
+                          rowText(row), number);
 }
 
 int CountryGrid::columnEdgeAt(int x) const {

@@ -4,11 +4,13 @@
 // line, never fewer than one row; rows 16 high, whole-row selection of a
 // range, columns resizable by dragging the grid line between them.
 
+#include "core/entrynumber.h"
 #include "core/views.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 class CountryGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -41,6 +43,9 @@ public:
     QString cell(int column, int row) const;
     // A row as Ctrl+C and "Копировать" give it: its two cells with a tab between.
     QString rowText(int row) const;
+    // The number the rows carry when they answer one; a row's code otherwise.
+    using NumberReader = std::function<std::optional<core::EntryNumber>()>;
+    void setNumberReader(NumberReader reader) { numberReader_ = std::move(reader); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -57,4 +62,5 @@ private:
     int resizing_ = -1;
     int resizeOrigin_ = 0;
     int resizeWidth_ = 0;
+    NumberReader numberReader_;
 };

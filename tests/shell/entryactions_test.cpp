@@ -268,6 +268,41 @@ private slots:
         }
     }
 
+    // The entries of an answer to "whose number is this" carry the number
+    // itself: "Копировать номер" copies it whole and "Позвонить" is there.
+    void answerEntriesCarryTheNumber_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("path");
+        QTest::newRow("town") << 0
+                              << QStringList{"Самарская область", "городской округ Самара",
+                                             "Самара [846]"};
+        QTest::newRow("operator") << 1 << QStringList{"Россия", "МТС (916)"};
+        QTest::newRow("country") << 2 << QStringList{"Россия"};
+    }
+    void answerEntriesCarryTheNumber() {
+        QFETCH(int, tab);
+        QFETCH(QStringList, path);
+        const QString typed =
+            tab == 0 ? QStringLiteral("8 846 212 34 56") : QStringLiteral("8 916 123 45 67");
+        const QString whole =
+            tab == 0 ? QStringLiteral("+7 846 212-34-56") : QStringLiteral("+7 916 123-45-67");
+        auto w = openWindow();
+        QAbstractItemView* view = viewOf(w.get(), tab);
+        // Typed into the tab's box, the focus widget, and Enter.
+        HistoryBox* boxes[] = {w->search, w->searchmobil, w->searchcountry, w->cbFindFriends};
+        boxes[tab]->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const QModelIndex index = openTo(view, path);
+        QVERIFY(index.isValid());
+        QMenu* menu = openMenu(view, index, true);
+        QVERIFY(menu);
+        QCOMPARE(captions(menu).mid(0, 3),
+                 (QStringList{"Копировать", "Копировать номер", "Позвонить"}));
+        choose(menu, "Копировать номер");
+        QCOMPARE(clipboard(), whole);
+    }
+
     // "Позвонить" hands the desktop's handler a link of digits and "+"
     // alone, whatever the file holds; without a handler it is off and says why.
     void call_data() {
