@@ -90,9 +90,10 @@ TEST(ViewTreeSort, GroupsInOrderOrNotAsOneStableSort) {
         std::vector<Node> children;
     };
     std::uint8_t image = 0;
-    auto leaves = [&](std::vector<std::string> texts) {
+    auto leaves = [&](const std::vector<std::string>& texts) {
         std::vector<Node> nodes;
-        for (auto& t : texts)
+        nodes.reserve(texts.size());
+        for (const auto& t : texts)
             nodes.push_back({t, std::uint8_t(image++ % 16), {}});
         return nodes;
     };
