@@ -14,6 +14,11 @@ namespace {
 // The lines one thread keys at a time when a long list is shared out.
 constexpr std::size_t kLinesPerPiece = 8192;
 
+// A list with more than one line in this many out of order is sorted by its
+// keys. Files come in order but for a few lines, and so does a holder with a
+// few lines added: those are put in order by comparing lines, with no keys.
+constexpr std::size_t kLinesPerPlaceOutOfOrder = 128;
+
 // A long list is sorted a bucket at a time: lines in a bucket of about this
 // many have their keys made and compared together, and only theirs are held.
 constexpr std::size_t kLinesPerBucket = 16384;
@@ -115,6 +120,8 @@ void LineHolder::sortRecords(std::vector<Record>& records,
     if (n < 2)
         return;
     using platform::CaseRule;
+    if (sortNearlyInOrder(records, addedFrom))
+        return;
     // One bucket, sorted by its keys, on the calling thread or a piece's:
     // records [begin, end) come in as they stand and leave in order; the
     // records kept are moved to the front, and their count is returned.
@@ -251,6 +258,34 @@ void LineHolder::sortRecords(std::vector<Record>& records,
         to += kept[b];
     }
     records.resize(to);
+}
+
+bool LineHolder::sortNearlyInOrder(std::vector<Record>& records,
+                                   std::optional<std::uint32_t> addedFrom) const {
+    const auto makeCompare = [this] {
+        return [this, comparer = platform::TextComparer(platform::CaseRule::Ignore)](
+                   const Record& a, const Record& b) mutable {
+            return comparer.compare(text(a), text(b));
+        };
+    };
+    if (!platform::sortNearlyInOrder(records, makeCompare, kLinesPerPiece,
+                                     records.size() / kLinesPerPlaceOutOfOrder + 1))
+        return false;
+    if (!addedFrom)
+        return true;
+    // Equal lines lie side by side now; an added one after its equal goes.
+    auto compare = makeCompare();
+    std::size_t to = 1;
+    for (std::size_t k = 1; k < records.size(); ++k) {
+        const Record r = records[k];
+        const std::string_view before = text(records[k - 1]), line = text(r);
+        if (r.lineOffset >= *addedFrom && platform::equalUpperCp1251(before, line) &&
+            compare(records[k - 1], r) == 0)
+            continue;
+        records[to++] = r;
+    }
+    records.resize(to);
+    return true;
 }
 
 void LineHolder::setSorted(bool on) {

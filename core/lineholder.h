@@ -71,6 +71,11 @@ private:
     // text is dropped when it is equal to the line before it in that order.
     void sortRecords(std::vector<Record>& records,
                      std::optional<std::uint32_t> addedFrom = std::nullopt) const;
+    // sortRecords for a list in order but for a few lines, by comparing
+    // lines without their keys; false, the records in no worse an order for
+    // a stable sort, for a list too far out of order.
+    bool sortNearlyInOrder(std::vector<Record>& records,
+                           std::optional<std::uint32_t> addedFrom) const;
     // Lays the lines out in holder order, so that reading them in order reads
     // memory in order; drops the bytes of lines no longer held.
     void compact() const;

@@ -1,5 +1,6 @@
 #include "viewtree.h"
 
+#include "platform/parallelfor.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -44,6 +45,9 @@ std::uint32_t ViewTree::addNode(std::size_t depth, std::initializer_list<std::st
 
 namespace {
 
+// The nodes one thread compares at a time when a long level is checked.
+constexpr std::size_t kNodesPerPiece = 8192;
+
 // Puts level[order[i]] at i for every i, moving each node once along the
 // cycles of the order, without a second copy of the level; the order is
 // used up.
@@ -69,6 +73,45 @@ void reorder(std::vector<ViewNode>& level, std::vector<std::uint32_t>& order) {
 
 } // namespace
 
+std::vector<char> ViewTree::groupsOutOfOrder(std::size_t depth,
+                                             const std::vector<std::uint32_t>& groupSizes) const {
+    const auto& level = levels_[depth];
+    const bool top = depth == 0;
+    const std::size_t groups = top ? 1 : levels_[depth - 1].size();
+    std::vector<char> outOfOrder(groups, 0);
+    if (level.size() < 2)
+        return outOfOrder;
+    // Where each node's group begins, as the level lies now: a node sorting
+    // before the one in front of it puts its group out of order unless it
+    // begins the group.
+    std::vector<std::uint32_t> groupAt(top ? 0 : level.size());
+    std::vector<char> begins(level.size(), 0);
+    begins[0] = 1;
+    for (std::size_t g = 0; !top && g < groups; ++g) {
+        const std::uint32_t start = levels_[depth - 1][g].firstChild;
+        if (groupSizes[g] > 0)
+            begins[start] = 1;
+        for (std::uint32_t c = 0; c < groupSizes[g]; ++c)
+            groupAt[start + c] = static_cast<std::uint32_t>(g);
+    }
+    std::vector<std::uint32_t> nodes(level.size());
+    std::iota(nodes.begin(), nodes.end(), 0u);
+    const auto makeCompare = [this, &level, &begins] {
+        return
+            [this, &level, &begins, comparer = platform::TextComparer(platform::CaseRule::Respect)](
+                std::uint32_t a, std::uint32_t b) mutable {
+                // Nodes of two groups are never out of order with each other.
+                return begins[b] ? -1 : comparer.compare(text(level[a]), text(level[b]));
+            };
+    };
+    std::vector<std::size_t> places;
+    if (!platform::placesOutOfOrder(nodes, makeCompare, kNodesPerPiece, level.size(), places))
+        return std::vector<char>(groups, 1);
+    for (std::size_t at : places)
+        outOfOrder[top ? 0 : groupAt[at]] = 1;
+    return outOfOrder;
+}
+
 void ViewTree::sortAll() {
     // Level by level from the top: a level's nodes are put group by group,
     // a group being the children of one node of the level above in that
@@ -83,6 +126,10 @@ void ViewTree::sortAll() {
         auto& level = levels_[d];
         const bool top = d == 0;
         const bool hasBelow = d + 1 < levels_.size();
+        // The trees are built from a holder's lines, which are in an order
+        // close to the nodes' own: most groups are in order already, and
+        // keep it without a key made (a stable sort leaves them so).
+        const std::vector<char> outOfOrder = groupsOutOfOrder(d, groupSizes);
         // Each node's children count, read before the node moves.
         std::vector<std::uint32_t> counts;
         if (hasBelow) {
@@ -105,24 +152,32 @@ void ViewTree::sortAll() {
             std::size_t last = first, nodes = 0;
             while (last < groups && (nodes == 0 || nodes + groupSize(last) <= kStretch))
                 nodes += groupSize(last++);
+            // Keys for the groups out of order only.
             std::vector<std::string_view> texts;
             texts.reserve(nodes);
             for (std::size_t g = first; g < last; ++g)
-                for (std::uint32_t c = 0; c < groupSize(g); ++c)
-                    texts.push_back(text(level[groupStart(g) + c]));
+                if (outOfOrder[g])
+                    for (std::uint32_t c = 0; c < groupSize(g); ++c)
+                        texts.push_back(text(level[groupStart(g) + c]));
             const platform::CollationKeys keys =
                 platform::collationKeys(texts, platform::CaseRule::Respect);
             texts = std::vector<std::string_view>();
             std::vector<std::uint32_t> local;
-            for (std::size_t g = first, k = 0; g < last; k += groupSize(g++)) {
+            for (std::size_t g = first, k = 0; g < last; ++g) {
+                newStarts[g] = static_cast<std::uint32_t>(order.size());
+                if (!outOfOrder[g]) {
+                    for (std::uint32_t c = 0; c < groupSize(g); ++c)
+                        order.push_back(groupStart(g) + c);
+                    continue;
+                }
                 local.resize(groupSize(g));
                 std::iota(local.begin(), local.end(), static_cast<std::uint32_t>(k));
                 std::stable_sort(local.begin(), local.end(), [&](std::uint32_t a, std::uint32_t b) {
                     return keys[a] < keys[b];
                 });
-                newStarts[g] = static_cast<std::uint32_t>(order.size());
                 for (std::uint32_t at : local)
                     order.push_back(groupStart(g) + (at - static_cast<std::uint32_t>(k)));
+                k += groupSize(g);
             }
             first = last;
         }

@@ -85,6 +85,12 @@ public:
     }
 
 private:
+    // For each group of a level (the children of a node of the level
+    // above, the whole level at the top), whether its nodes are out of
+    // order, as sortAll finds them before it moves that level.
+    std::vector<char> groupsOutOfOrder(std::size_t depth,
+                                       const std::vector<std::uint32_t>& groupSizes) const;
+
     std::vector<std::vector<ViewNode>> levels_;
     std::string texts_;
 };

@@ -336,6 +336,38 @@ CollationKeys collationKeys(const std::vector<std::string_view>& cp1251, CaseRul
     return keys;
 }
 
+TextComparer::TextComparer(CaseRule rule) : collator_(nullptr), rule_(rule) {
+    UErrorCode status = U_ZERO_ERROR;
+    collator_ = ucol_clone(collators().get(rule), &status);
+    if (U_FAILURE(status) || !collator_) {
+        ucol_close(collator_);
+        throw std::runtime_error("the collation cannot be cloned");
+    }
+}
+
+TextComparer::~TextComparer() {
+    ucol_close(collator_);
+}
+
+int TextComparer::compare(std::string_view a, std::string_view b) {
+    if (a == b)
+        return 0;
+    const auto& table = codePage().toUnicode;
+    const auto decode = [&](std::string_view bytes, std::u16string& out) {
+        out.resize(bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = table[static_cast<unsigned char>(bytes[i])];
+    };
+    decode(a, a_);
+    decode(b, b_);
+    const UCollationResult r = ucol_strcoll(
+        collator_, reinterpret_cast<const UChar*>(a_.data()), static_cast<int32_t>(a_.size()),
+        reinterpret_cast<const UChar*>(b_.data()), static_cast<int32_t>(b_.size()));
+    if (r == UCOL_EQUAL && rule_ == CaseRule::Ignore)
+        return compareUpperCp1251(a, b);
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
 int collate(std::string_view a, std::string_view b, CaseRule rule) {
     const std::u16string ua = cp1251ToUtf16(a);
     const std::u16string ub = cp1251ToUtf16(b);

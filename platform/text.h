@@ -114,6 +114,30 @@ private:
     std::vector<std::uint8_t> scratch_;
 };
 
+// Compares texts as collate(a, b, rule) does, without making their keys:
+// the collation walks both texts from their first difference and stops at
+// the first weight that tells them apart, which costs far less than two keys
+// when texts side by side in order share most of their length. For checking
+// that a list is in order, not for sorting one (a sort compares each text
+// many times, and its keys pay off then). It has a collator of its own,
+// cloned from the one the first key opened, and buffers used again from
+// text to text: one per thread. Throws std::runtime_error where no
+// collation opens (CollationInUse::None).
+class TextComparer {
+public:
+    explicit TextComparer(CaseRule rule);
+    ~TextComparer();
+    TextComparer(const TextComparer&) = delete;
+    TextComparer& operator=(const TextComparer&) = delete;
+    // -1, 0 or 1 as a sorts before, with or after b.
+    int compare(std::string_view a, std::string_view b);
+
+private:
+    UCollator* collator_;
+    CaseRule rule_;
+    std::u16string a_, b_;
+};
+
 // The ICU locale name taken from the environment, "" for the root collation.
 std::string collationLocale();
 // The variable it is taken from: LC_ALL, LC_COLLATE or LANG, the first that

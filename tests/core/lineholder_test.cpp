@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 using fixture::cp;
@@ -202,15 +203,17 @@ TEST(LineHolder, AssignTakingTheTextOverHoldsTheSameLines) {
 // holder holds what one stable sort by the keys gives: held lines stay,
 // the first of equal added lines stays unless an equal line is held, and
 // equal lines keep the order they came in, also where thousands of them in
-// every letter case lie around a bucket's bound.
-class LongLists : public testing::TestWithParam<int> {};
+// every letter case lie around a bucket's bound. A list that comes nearly
+// in order (as the data files do: a few lines and a block out of place) is
+// sorted by comparing lines instead, with the same outcome.
+class LongLists : public testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(LongLists, HoldWhatOneSortGives) {
     // Lines of a few shapes, a tenth of them one line in changing letter case.
     std::vector<std::string> all;
     std::uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u; };
-    const int count = GetParam();
+    const auto [count, nearlyInOrder] = GetParam();
     for (int i = 0; i < count; ++i) {
         std::string line = (next() >> 16) % 10 == 0
                                ? cp("Одинаковая строка")
@@ -220,6 +223,15 @@ TEST_P(LongLists, HoldWhatOneSortGives) {
             if ((next() >> 20) % 4 == 0)
                 c = platform::upperCp1251(c);
         all.push_back(line);
+    }
+    if (nearlyInOrder) {
+        std::stable_sort(all.begin(), all.end(), [](const std::string& a, const std::string& b) {
+            return platform::collate(a, b, platform::CaseRule::Ignore) < 0;
+        });
+        std::rotate(all.begin() + count / 3, all.begin() + count / 2,
+                    all.begin() + count / 2 + 500);
+        for (int i = 0; i + 997 < count; i += 997 * 7)
+            std::swap(all[std::size_t(i)], all[std::size_t(count - 1 - i)]);
     }
     // The model: every line with its key, stably sorted; `added` marks the
     // lines that come in while the flag is on.
@@ -263,7 +275,8 @@ TEST_P(LongLists, HoldWhatOneSortGives) {
     EXPECT_EQ(lines(resorted), model(first, later));
 }
 
-INSTANTIATE_TEST_SUITE_P(LineHolder, LongLists, testing::Values(90000, 300000));
+INSTANTIATE_TEST_SUITE_P(LineHolder, LongLists,
+                         testing::Combine(testing::Values(90000, 300000), testing::Bool()));
 
 TEST(LineHolder, ClearKeepsTheFlag) {
     core::LineHolder h;

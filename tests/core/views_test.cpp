@@ -1,5 +1,7 @@
 #include "fixture.h"
+#include "platform/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -74,6 +76,61 @@ TEST(ViewTreeSort, LongLevelSortsEachNodesChildrenApart) {
             ASSERT_EQ(child.parent, t) << name << " child " << c;
         }
     }
+}
+
+// Groups found in order keep it, the others are sorted, and the outcome is
+// one stable sort of each node's children by the collation, case counting:
+// case twins apart ("а" before "А"), equal texts (told apart by their
+// images) in the order they came. Groups in order and out of it lie side
+// by side, under parents that move, on every level.
+TEST(ViewTreeSort, GroupsInOrderOrNotAsOneStableSort) {
+    struct Node {
+        std::string text;
+        std::uint8_t image;
+        std::vector<Node> children;
+    };
+    std::uint8_t image = 0;
+    auto leaves = [&](const std::vector<std::string>& texts) {
+        std::vector<Node> nodes;
+        nodes.reserve(texts.size());
+        for (const auto& t : texts)
+            nodes.push_back({t, std::uint8_t(image++ % 16), {}});
+        return nodes;
+    };
+    std::vector<Node> top = {
+        {"Б", 0, {{"б", 1, leaves({"1", "2", "3"})}, {"в", 2, leaves({"2", "1"})}}},
+        {"А", 3, {{"а", 4, leaves({"x", "X", "x", "y"})}, {"А", 5, leaves({"y", "x"})}}},
+        {"а", 6, {{"я", 7, leaves({})}, {"ю", 8, leaves({"к", "к", "л"})}, {"б", 9, {}}}},
+        {"В", 10, {{"а", 11, leaves({"Y", "y", "x"})}}},
+    };
+    core::ViewTree tree(3);
+    auto add = [&](auto&& self, const std::vector<Node>& nodes, std::size_t depth) -> void {
+        for (const Node& n : nodes) {
+            tree.addNode(depth, fixture::cp(n.text), n.image, 1);
+            self(self, n.children, depth + 1);
+        }
+    };
+    add(add, top, 0);
+    tree.sortAll();
+
+    auto sorted = [](auto&& self, std::vector<Node> nodes) -> std::vector<Node> {
+        std::stable_sort(nodes.begin(), nodes.end(), [](const Node& a, const Node& b) {
+            return platform::collate(fixture::cp(a.text), fixture::cp(b.text),
+                                     platform::CaseRule::Respect) < 0;
+        });
+        for (Node& n : nodes)
+            n.children = self(self, n.children);
+        return nodes;
+    };
+    std::string want;
+    auto write = [&](auto&& self, const std::vector<Node>& nodes, std::size_t depth) -> void {
+        for (const Node& n : nodes) {
+            want += std::string(depth * 2, ' ') + n.text + " {" + std::to_string(n.image) + "1}\n";
+            self(self, n.children, depth + 1);
+        }
+    };
+    write(write, sorted(sorted, top), 0);
+    EXPECT_EQ(outline(tree, true), want);
 }
 
 // Sorting one level moves its nodes' children along with them, down every

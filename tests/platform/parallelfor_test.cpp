@@ -1,9 +1,11 @@
 // Sharing a long range among threads covers every index once, and still
-// does when the system has no thread to give; the shared sort is stable.
+// does when the system has no thread to give; the shared sort is stable,
+// and so is the sort of a list nearly in order.
 
 #include "../addresslimit.h"
 #include "platform/parallelfor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -67,6 +69,78 @@ TEST(SharedStableSort, SameAsOneStableSort) {
         std::stable_sort(expected.begin(), expected.end(), byKey);
         platform::sharedStableSort(items, byKey, 1000);
         EXPECT_EQ(items, expected) << n;
+    }
+}
+
+// A list nearly in order comes out as one stable sort gives it; one too far
+// out of order is told so, left in an order that a stable sort takes to the
+// same end. Keys repeat four times each, so that equal items must keep
+// their order across the runs merged.
+TEST(SortNearlyInOrder, SameAsOneStableSort) {
+    using Item = std::pair<int, std::size_t>; // key, place it came in
+    constexpr std::size_t n = 20000;
+    auto inOrder = [] {
+        std::vector<Item> items(n);
+        for (std::size_t i = 0; i < n; ++i)
+            items[i] = {int(i / 4), 0};
+        return items;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Item> items;
+        bool nearly;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"in order", inOrder(), true});
+    {
+        // A block that belongs in the middle put at the front, as lines in
+        // Latin before the Cyrillic ones.
+        auto items = inOrder();
+        std::rotate(items.begin(), items.begin() + 9000, items.begin() + 13000);
+        cases.push_back({"a block moved", items, true});
+    }
+    {
+        // Single items moved far both ways, some onto a run of their key.
+        auto items = inOrder();
+        std::mt19937 random(3);
+        for (int k = 0; k < 40; ++k) {
+            const std::size_t from = random() % n, to = random() % n;
+            const Item moved = items[from];
+            items.erase(items.begin() + std::ptrdiff_t(from));
+            items.insert(items.begin() + std::ptrdiff_t(to), moved);
+        }
+        cases.push_back({"items moved", items, true});
+    }
+    {
+        // Two runs in order, their items taking turns: every item out of place.
+        std::vector<Item> items;
+        for (std::size_t i = 0; i < n; i += 2)
+            items.push_back({int(i), 0});
+        for (std::size_t i = 1; i < n; i += 2)
+            items.push_back({int(i), 0});
+        cases.push_back({"two runs interleaved", items, false});
+    }
+    {
+        auto items = inOrder();
+        std::shuffle(items.begin(), items.end(), std::mt19937(5));
+        cases.push_back({"shuffled", items, false});
+    }
+    for (auto& c : cases) {
+        for (std::size_t i = 0; i < n; ++i)
+            c.items[i].second = i;
+        auto expected = c.items;
+        auto byKey = [](const Item& a, const Item& b) { return a.first < b.first; };
+        std::stable_sort(expected.begin(), expected.end(), byKey);
+        const auto makeCompare = [] {
+            return [](const Item& a, const Item& b) {
+                return a.first < b.first ? -1 : a.first > b.first ? 1 : 0;
+            };
+        };
+        const bool sorted = platform::sortNearlyInOrder(c.items, makeCompare, 1000, n / 100);
+        EXPECT_EQ(sorted, c.nearly) << c.name;
+        if (!sorted)
+            std::stable_sort(c.items.begin(), c.items.end(), byKey);
+        EXPECT_EQ(c.items, expected) << c.name;
     }
 }
 
