@@ -30,7 +30,9 @@ using treescreen::highlight;
 using treescreen::mouse;
 using treescreen::picture;
 using treescreen::rowHas;
+using treescreen::rowOf;
 using treescreen::rowsDrawnIn;
+using treescreen::shown;
 
 namespace {
 
@@ -112,23 +114,6 @@ class DirectoryTreeTest : public QObject {
             return nullptr;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         return QApplication::focusWidget() == tab.tree ? tab.tree : nullptr;
-    }
-
-    // The rows on show, top to bottom, each indented by its node's level.
-    static QStringList shown(const DirectoryTree* tree) {
-        const ViewTreeModel* m = tree->viewModel();
-        QStringList out;
-        for (int r = 0; r < m->rowCount(); ++r)
-            out << QString(qsizetype(m->depth(r)) * 2, ' ') + m->index(r).data().toString();
-        return out;
-    }
-
-    static QModelIndex rowOf(const DirectoryTree* tree, const QString& text) {
-        const ViewTreeModel* m = tree->viewModel();
-        for (int r = 0; r < m->rowCount(); ++r)
-            if (m->index(r).data().toString() == text)
-                return m->index(r);
-        return {};
     }
 
     // Top-level nodes and no more, "r0" to the last.

@@ -28,6 +28,9 @@
 #include <functional>
 #include <sys/stat.h>
 
+using treescreen::rowOf;
+using treescreen::shown;
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -71,24 +74,6 @@ class MainWindowTest : public QObject {
             QString::fromStdString(fixture::outline(tree->viewModel()->tree())).split('\n');
         out.removeLast(); // what follows the last line's end
         return out;
-    }
-
-    // The rows on show, top to bottom, each indented by its node's level.
-    static QStringList shown(const DirectoryTree* tree) {
-        const ViewTreeModel* m = tree->viewModel();
-        QStringList out;
-        for (int r = 0; r < m->rowCount(); ++r)
-            out << QString(qsizetype(m->depth(r)) * 2, ' ') + m->index(r).data().toString();
-        return out;
-    }
-
-    // The first row on show with the text.
-    static QModelIndex rowOf(const DirectoryTree* tree, const QString& text) {
-        const ViewTreeModel* m = tree->viewModel();
-        for (int r = 0; r < m->rowCount(); ++r)
-            if (m->index(r).data().toString() == text)
-                return m->index(r);
-        return {};
     }
 
     static QPoint centreOf(const DirectoryTree* tree, const QModelIndex& index) {

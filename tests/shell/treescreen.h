@@ -5,6 +5,7 @@
 // picture shows on each row.
 
 #include "shell/directorytree.h"
+#include "shell/viewtreemodel.h"
 
 #include <QImage>
 #include <QStringList>
@@ -12,6 +13,24 @@
 #include <QWidget>
 
 namespace treescreen {
+
+// The rows on show, top to bottom, each indented by its node's level.
+inline QStringList shown(const DirectoryTree* tree) {
+    const ViewTreeModel* m = tree->viewModel();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << QString(qsizetype(m->depth(r)) * 2, ' ') + m->index(r).data().toString();
+    return out;
+}
+
+// The first row on show with the text.
+inline QModelIndex rowOf(const DirectoryTree* tree, const QString& text) {
+    const ViewTreeModel* m = tree->viewModel();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r).data().toString() == text)
+            return m->index(r);
+    return {};
+}
 
 // A mouse action with the left button as the window system delivers it: to
 // the tree's window, at a point of the tree's viewport. A double-click comes
