@@ -194,20 +194,24 @@ RegistryImport ImportRegistry(const std::string& registryPath, std::string_view 
         return refuse("не могу сделать свою копию " + std::string(kMobileFile) + " в «" +
                       data.userFolder() + "»");
     const std::string& target = copy.path;
-    const std::string& targetShown = target;
     const std::optional<std::string> old = platform::readRegularFile(target, kMaxDataFile);
     if (!old)
-        return refuse("«" + targetShown + "» не читается");
+        return refuse("«" + target + "» не читается");
     std::size_t removed = 0;
     const std::string updated = SpliceRussianRows(*old, rows, removed);
+    // A file past the loader's bound would be refused whole, every other
+    // country's lines with it.
+    if (updated.size() > kMaxDataFile)
+        return refuse("«" + target + "» вышел бы больше " + std::to_string(kMaxDataFile >> 20) +
+                      " МБ, которые читает программа");
     if (!platform::replaceDataFile(target, updated))
-        return refuse("не могу записать «" + targetShown + "»");
+        return refuse("не могу записать «" + target + "»");
 
     result.report.push_back("Реестр нумерации на " + std::string(date) + ": " +
                             std::to_string(rows.ranges()) + " диапазонов, " +
                             std::to_string(rows.merged()) + " после слияния соседних, " +
                             std::to_string(rows.prefixes()) + " префиксов.");
-    result.report.push_back("Записан «" + targetShown + "»: строк России было " +
+    result.report.push_back("Записан «" + target + "»: строк России было " +
                             std::to_string(removed) + ", стало " +
                             std::to_string(rows.rows().size()) + "; остальные строки не тронуты.");
     for (const Unplaced& u : rows.unplacedHolders())

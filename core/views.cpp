@@ -348,8 +348,7 @@ ViewTree TownOwnerTree(const NumberOwners& owners) {
         for (std::uint32_t i : owners.regionalOperators()) {
             const std::string_view line = shMobile.at(i);
             const std::string_view group = field(line, 1);
-            const std::string_view region =
-                group.substr(group.find(kRegionSeparator) + kRegionSeparator.size());
+            const std::string_view region = GroupRegion(group, GroupCountry(group));
             const std::string_view entry = field(line, 2);
             const std::string_view town = EntryTown(entry);
             lines.add(std::string(region) + '#' + std::string(EntryOperator(entry)) + '#' +

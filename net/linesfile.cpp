@@ -38,8 +38,7 @@ bool writeLinesFile(const std::string& path, const std::vector<std::string>& lin
         bytes += line;
         bytes += "\r\n";
     }
-    std::optional<platform::SaveTemp> save = platform::SaveTemp::beside(path);
-    return save && save->write(bytes) && save->replace();
+    return platform::replaceFile(path, bytes);
 }
 
 bool writeLinesFileRetrying(const std::string& path, const std::vector<std::string>& lines,

@@ -80,10 +80,7 @@ DataFolder::UserCopy::Outcome copyNew(const std::string& from, const std::string
 } // namespace
 
 bool replaceDataFile(const std::string& path, std::string_view bytes) {
-    if (!isRegular(path))
-        return false;
-    std::optional<SaveTemp> save = SaveTemp::beside(path);
-    return save && save->write(bytes) && save->replace();
+    return isRegular(path) && replaceFile(path, bytes);
 }
 
 DataFolder::DataFolder(const std::string& folder)

@@ -192,4 +192,9 @@ void SaveTemp::discard() {
         (void)::close(std::exchange(fd_, -1));
 }
 
+bool replaceFile(const std::string& path, std::string_view bytes) {
+    std::optional<SaveTemp> save = SaveTemp::beside(path);
+    return save && save->write(bytes) && save->replace();
+}
+
 } // namespace platform

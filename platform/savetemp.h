@@ -62,4 +62,9 @@ private:
     std::string target_;
 };
 
+// Puts `bytes` in place of the file at `path` in one save: written beside
+// it, synced and renamed over it. False when anything fails; the old file
+// is then as it was.
+bool replaceFile(const std::string& path, std::string_view bytes);
+
 } // namespace platform

@@ -121,7 +121,11 @@ QString copiedText(QClipboard::Mode mode) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
     if (!data || !data->hasText())
         return {};
-    const QString text = data->text().trimmed();
+    // A long text is no number: it is not trimmed or read further.
+    const QString copied = data->text();
+    if (copied.size() > 4 * kMaxCopiedNumber)
+        return {};
+    const QString text = copied.trimmed();
     return text.size() <= kMaxCopiedNumber ? text : QString();
 }
 

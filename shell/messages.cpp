@@ -27,18 +27,26 @@ void setTrayMessageSink(TrayMessageSink s) {
     traySink() = std::move(s);
 }
 
+namespace {
+
+// A notification service may read markup, and so does the toolkit's own
+// balloon where there is none: the data's names are text, so the characters
+// that make markup are shown by their look-alikes.
+QString markupFree(QString text) {
+    return text.replace(QLatin1Char('&'), QChar(0xFF06))
+        .replace(QLatin1Char('<'), QChar(0x2039))
+        .replace(QLatin1Char('>'), QChar(0x203A));
+}
+
+} // namespace
+
 void showTrayMessage(QSystemTrayIcon* icon, const QString& title, const QString& text) {
     if (traySink()) {
-        traySink()(title, text);
+        traySink()(markupFree(title), markupFree(text));
         return;
     }
-    icon->showMessage(title, text, QSystemTrayIcon::Information, kTrayMessageMs);
-    // Where no notification service shows it, the toolkit's own balloon
-    // does, with labels that would read markup: the data's names are text.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->inherits("QBalloonTip"))
-            for (QLabel* label : top->findChildren<QLabel*>())
-                label->setTextFormat(Qt::PlainText);
+    icon->showMessage(markupFree(title), markupFree(text), QSystemTrayIcon::Information,
+                      kTrayMessageMs);
 }
 
 void setMessageSink(MessageSink s) {

@@ -310,16 +310,21 @@ int main(int argc, char** argv) {
         dataDir = argv[arg + 1];
         arg += 2;
     }
+    // The folder read: DIR alone, else the window's, told on standard error
+    // when there is none.
+    const auto folder = [dataDir] {
+        const platform::DataFolder data =
+            dataDir ? platform::DataFolder(dataDir) : platform::DataFolder::standard();
+        if (!dataDir)
+            platform::tellDataFolder(kProgram, data);
+        return data;
+    };
     if (arg < argc && std::strcmp(argv[arg], "--import-registry") == 0) {
         if (arg + 1 >= argc)
             return usageError("после --import-registry нужен ФАЙЛ");
         if (arg + 3 < argc)
             return tooMany(argv[arg + 3]);
-        const platform::DataFolder data =
-            dataDir ? platform::DataFolder(dataDir) : platform::DataFolder::standard();
-        if (!dataDir)
-            platform::tellDataFolder(kProgram, data);
-        return importRegistry(argv[arg + 1], arg + 2 < argc ? argv[arg + 2] : nullptr, data);
+        return importRegistry(argv[arg + 1], arg + 2 < argc ? argv[arg + 2] : nullptr, folder());
     }
     if (arg >= argc)
         return usageError("не указана вкладка: town, mobile, country, friends или number");
@@ -334,10 +339,7 @@ int main(int argc, char** argv) {
     if (arg + 2 < argc)
         return tooMany(argv[arg + 2]);
     platform::tellCollation(kProgram);
-    const platform::DataFolder data =
-        dataDir ? platform::DataFolder(dataDir) : platform::DataFolder::standard();
-    if (!dataDir)
-        platform::tellDataFolder(kProgram, data);
+    const platform::DataFolder data = folder();
     if (number)
         return printOwners(platform::utf8ToCp1251(argv[arg + 1]), data);
     const std::optional<std::string> pattern =

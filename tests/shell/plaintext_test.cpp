@@ -52,6 +52,25 @@ private slots:
     }
     void cleanup() { shell::setMessageSink({}); }
 
+    // The tray's notification carries names from the data files: whatever
+    // service shows it, they make no markup.
+    void trayNotificationHoldsNoMarkup() {
+        QString title, text;
+        shell::setTrayMessageSink([&](const QString& t, const QString& x) {
+            title = t;
+            text = x;
+        });
+        shell::showTrayMessage(nullptr, "Чей номер: <b>1</b>",
+                               "Знакомый: <img src=x> & <a href='file:///etc'>Иван</a>");
+        shell::setTrayMessageSink({});
+        for (const QString& shown : {title, text}) {
+            QVERIFY2(!shown.contains('<') && !shown.contains('>') && !shown.contains('&'),
+                     qPrintable(shown));
+            QCOMPARE(QTextDocumentFragment::fromHtml(shown).toPlainText(), shown);
+        }
+        QVERIFY(text.contains("Иван"));
+    }
+
     void stripShowsMarkupAsText_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
