@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
     // The folder read: DIR alone, else the window's, told on standard error
     // when there is none.
     const auto folder = [dataDir] {
-        const platform::DataFolder data =
+        platform::DataFolder data =
             dataDir ? platform::DataFolder(dataDir) : platform::DataFolder::standard();
         if (!dataDir)
             platform::tellDataFolder(kProgram, data);
